@@ -71,8 +71,8 @@ int InfoCommand::run(const QStringList &args, QTextStream &out, QTextStream &err
         allValid = allValid && entiy.isValid();
         results.append(describe(file, entiy));
     }
-    const QJsonDocument doc = results.size() == 1 ? QJsonDocument(results.first().toObject())
-                                                  : QJsonDocument(results);
+    const QJsonDocument doc =
+        results.size() == 1 ? QJsonDocument(results.first().toObject()) : QJsonDocument(results);
     out << doc.toJson(QJsonDocument::Indented);
     return allValid ? CliTool::Ok : CliTool::Unusable;
 }
