@@ -1,0 +1,585 @@
+#include "drawlabel.h"
+
+#include "formatminmax.h"
+#include "formattemperature.h"
+#include "imagethread.h"
+#include "insidescan.h"
+#include "logline.h"
+#include "outlinewalk.h"
+#include "parsethread.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QtMath>
+#include <algorithm>
+
+namespace {
+
+constexpr double MinimumLength = 25.0;
+constexpr int ToolBarHeight = 50;
+
+// Proportional scaling of one coordinate, division first, truncated.
+int scaleCoordinate(double value, int from, int to)
+{
+    return int(value / from * to);
+}
+
+QRectF spannedRect(const QPoint &a, const QPoint &b)
+{
+    return QRectF(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(b.x() - a.x()),
+                  std::abs(b.y() - a.y()));
+}
+
+void setPenColor(QPainter *painter, const QColor &color)
+{
+    QPen pen = painter->pen();
+    pen.setColor(color);
+    painter->setPen(pen);
+}
+
+} // namespace
+
+DrawLabel::DrawLabel(QWidget *parent)
+    : QLabel(parent), minCursor(QStringLiteral(":/res/min_cursor.png")),
+      maxCursor(QStringLiteral(":/res/max_cursor.png")),
+      pointCursor(QStringLiteral(":/res/point_cursor.png")),
+      viewMinCursor(QStringLiteral(":/res/ic_view_min_cursor.png")),
+      viewMaxCursor(QStringLiteral(":/res/ic_view_max_cursor.png")),
+      viewCenterCursor(QStringLiteral(":/res/ic_view_center_cursor.png"))
+{
+    qRegisterMetaType<ParseEntiy>("ParseEntiy");
+    qRegisterMetaType<ImageThread *>("ImageThread*");
+}
+
+DrawLabel::~DrawLabel()
+{
+    // Workers still reading finish during our destruction; their results
+    // must not be queued to a half-destroyed canvas.
+    const auto workers = findChildren<ParseThread *>(QString(), Qt::FindDirectChildrenOnly);
+    for (ParseThread *worker : workers)
+        QObject::disconnect(worker, nullptr, this, nullptr);
+}
+
+ParseThread *DrawLabel::newParseThread(const QString &path)
+{
+    return new ParseThread(path, this);
+}
+
+ImageThread *DrawLabel::newImageThread()
+{
+    return new ImageThread(ImageThread::FuseMode);
+}
+
+// ---- display pipeline -------------------------------------------------------
+
+void DrawLabel::openFile(const QString &path)
+{
+    shapes.clear();
+    previewPath.clear();
+    polygonPath.clear();
+    setPixmap(QPixmap());
+
+    ++openGeneration;
+    parseThread = newParseThread(path);
+    connect(parseThread, &ParseThread::parseEntiy, this, &DrawLabel::onParseEntiy);
+    parseThread->start(QThread::InheritPriority);
+}
+
+void DrawLabel::onParseEntiy(ParseEntiy e)
+{
+    if (auto *worker = qobject_cast<ParseThread *>(sender())) {
+        QObject::disconnect(worker, &ParseThread::parseEntiy, nullptr, nullptr);
+        // It delivers at the very end of its run, so this wait is short; a
+        // newer worker that may still be reading is never waited for.
+        worker->quit();
+        worker->wait();
+        worker->deleteLater();
+        if (worker != parseThread)
+            return; // superseded by a later openFile
+        parseThread = nullptr;
+    }
+
+    entiy = e;
+    entiyGeneration = openGeneration;
+    means = MeanMatrix(entiy.tempData, entiy.tempWidth, entiy.tempHeight);
+    tempUnit = entiy.info.deviceUnit != 0 ? Fahrenheit : Celsius;
+
+    const IrFeat &feat = entiy.info.feat;
+    CALIDRA_LOG << "Max"
+                << "x = " << feat.maxPoint.x << "y = " << feat.maxPoint.y
+                << "temp= " << feat.maxPoint.temp;
+    CALIDRA_LOG << "Min"
+                << "x = " << feat.minPoint.x << "y = " << feat.minPoint.y
+                << "temp= " << feat.minPoint.temp;
+
+    if (entiy.isValid()) {
+        scaledWidth = 0;
+        scaledHeight = 0;
+        hasImage = true;
+        emit parseEntiySuccess(entiy);
+        startRender(entiy.info.colorLut, entiy.info.fuseRate);
+    } else {
+        emit parseEntiyFailed();
+        hasImage = false;
+        update();
+    }
+}
+
+void DrawLabel::startRender(int palette, int fuseRate)
+{
+    if (qint64(entiy.greyWidth) * entiy.greyHeight == 0)
+        return;
+    if (entiy.cameraImage.sizeInBytes() <= 0)
+        return;
+
+    ImageThread *thread = newImageThread();
+    thread->setFuseData(entiy.cameraImage, entiy.greyData, entiy.greyWidth, entiy.greyHeight,
+                        palette, fuseRate);
+    renderTickets.insert(thread, {++renderRequests, entiyGeneration});
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(thread, &ImageThread::availableFuse, this, &DrawLabel::availableFuse);
+    connect(thread, &QObject::destroyed, this, [this, thread] { renderTickets.remove(thread); });
+    thread->start(QThread::InheritPriority);
+}
+
+void DrawLabel::availableFuse(ImageThread *thread, QImage fuseImage)
+{
+    const bool hasPicture = fuseImage.sizeInBytes() > 0;
+    bool current = true;
+    const auto ticket = renderTickets.constFind(thread);
+    if (ticket != renderTickets.constEnd()) {
+        // Renders finish in any order: show only the newest request of the
+        // file now open, so the last palette and rate asked for win.
+        current = ticket->generation == openGeneration && ticket->request > shownRequest;
+        if (current && hasPicture)
+            shownRequest = ticket->request;
+        renderTickets.erase(ticket);
+    }
+    if (current && hasPicture)
+        showPicture(QPixmap::fromImage(fuseImage));
+    if (thread) {
+        thread->quit();
+        thread->wait();
+    }
+}
+
+void DrawLabel::showPicture(const QPixmap &picture)
+{
+    const int pw = picture.width();
+    const int ph = picture.height();
+    if (qint64(pw) * ph == 0)
+        return;
+    if (qint64(scaledWidth) * scaledHeight == 0) {
+        const double sx = double(areaWidth) / pw;
+        const double sy = double(areaHeight) / ph;
+        const double s = std::min(sx, sy);
+        scaledWidth = int(pw * s);
+        scaledHeight = int(ph * s);
+    }
+    resize(scaledWidth, scaledHeight);
+    move((areaWidth - scaledWidth) / 2, (areaHeight - scaledHeight) / 2 + ToolBarHeight);
+    setPixmap(
+        picture.scaled(scaledWidth, scaledHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    CALIDRA_LOG << "缩放后：w= " << scaledWidth << ",h = " << scaledHeight;
+}
+
+QPoint DrawLabel::mapPoint(const QPointF &p, bool toMatrix) const
+{
+    if (toMatrix) {
+        if (scaledWidth <= 0 || scaledHeight <= 0)
+            return QPoint();
+        return QPoint(scaleCoordinate(p.x(), scaledWidth, entiy.tempWidth),
+                      scaleCoordinate(p.y(), scaledHeight, entiy.tempHeight));
+    }
+    if (entiy.tempWidth <= 0 || entiy.tempHeight <= 0)
+        return QPoint();
+    return QPoint(scaleCoordinate(p.x(), entiy.tempWidth, scaledWidth),
+                  scaleCoordinate(p.y(), entiy.tempHeight, scaledHeight));
+}
+
+void DrawLabel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    if (areaWidth * areaHeight != 0)
+        return;
+    areaWidth = event->size().width();
+    areaHeight = event->size().height();
+}
+
+void DrawLabel::setTempUnit(int unit)
+{
+    tempUnit = unit;
+    update();
+}
+
+int DrawLabel::getTempUnit() const
+{
+    return tempUnit;
+}
+
+// ---- statistics -------------------------------------------------------------
+
+float DrawLabel::cellValue(const QPoint &cell) const
+{
+    return means.value(cell.x(), cell.y());
+}
+
+QList<QPoint> DrawLabel::cellsOf(const QPainterPath &path, bool outlineOnly) const
+{
+    QList<QPoint> cells;
+    if (path.isEmpty() || scaledWidth <= 0 || scaledHeight <= 0)
+        return cells;
+
+    const QVector<QPointF> outline = OutlineWalk::samples(path);
+    const InsideScan scan(outlineOnly ? QPainterPath() : path);
+    cells.reserve(int(outline.size() + scan.insideCount()));
+    for (const QPointF &p : outline)
+        cells.append(mapPoint(p, true));
+    if (outlineOnly)
+        return cells;
+
+    // The mapping scales each axis on its own, so columns and rows are mapped
+    // once; the interior is listed column by column, top to bottom.
+    const int columns = scan.columnCount();
+    const int rows = scan.rowCount();
+    QVector<int> columnCell(columns);
+    for (int c = 0; c < columns; ++c)
+        columnCell[c] = mapPoint(QPointF(scan.firstColumn() + c, 0), true).x();
+    QVector<int> rowCell(rows);
+    for (int r = 0; r < rows; ++r)
+        rowCell[r] = mapPoint(QPointF(0, scan.firstRow() + r), true).y();
+    QVector<int> next(rows, 0);
+    for (int c = 0; c < columns; ++c) {
+        const int px = scan.firstColumn() + c;
+        for (int r = 0; r < rows; ++r) {
+            const QVector<InsideScan::Span> &spans = scan.spans(r);
+            int &k = next[r];
+            while (k < spans.size() && spans[k].end <= px)
+                ++k;
+            if (k < spans.size() && spans[k].begin <= px)
+                cells.append(QPoint(columnCell[c], rowCell[r]));
+        }
+    }
+    return cells;
+}
+
+ThermalMinMax DrawLabel::computeMinMax(const QList<QPoint> &cells) const
+{
+    ThermalMinMax result;
+    if (cells.isEmpty())
+        return result;
+    result.maxTemp = result.minTemp = cellValue(cells.first());
+    result.maxPos = result.minPos = cells.first();
+    for (const QPoint &cell : cells) {
+        const float v = cellValue(cell);
+        if (v >= result.maxTemp) {
+            result.maxTemp = v;
+            result.maxPos = cell;
+        }
+        if (v < result.minTemp) {
+            result.minTemp = v;
+            result.minPos = cell;
+        }
+    }
+    result.deviceUnit = entiy.info.deviceUnit;
+    return result;
+}
+
+// ---- drawing interaction ----------------------------------------------------
+
+void DrawLabel::setDrawMode(int mode)
+{
+    activeDrawMode = mode;
+}
+
+int DrawLabel::drawMode() const
+{
+    return activeDrawMode;
+}
+
+void DrawLabel::undoShape()
+{
+    if (shapes.isEmpty())
+        return;
+    shapes.removeLast();
+    update();
+}
+
+void DrawLabel::clearShapes()
+{
+    shapes.clear();
+    update();
+}
+
+bool DrawLabel::acceptsInput() const
+{
+    // Cells can be mapped only once a picture fixed the display size; and a
+    // shape drawn while the next file is read would be measured on the old one.
+    return hasImage && scaledWidth > 0 && scaledHeight > 0 && !parseThread;
+}
+
+QPoint DrawLabel::clamped(const QPoint &p) const
+{
+    return QPoint(std::clamp(p.x(), 0, std::max(width() - 1, 0)),
+                  std::clamp(p.y(), 0, std::max(height() - 1, 0)));
+}
+
+void DrawLabel::mousePressEvent(QMouseEvent *event)
+{
+    if (!acceptsInput()) {
+        event->ignore();
+        return;
+    }
+    startPoint = event->pos();
+    if (activeDrawMode == Irregular) {
+        polygonPath.clear();
+        polygonPath.moveTo(startPoint);
+    }
+    update();
+}
+
+void DrawLabel::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!acceptsInput()) {
+        event->ignore();
+        return;
+    }
+    updatePreview(clamped(event->pos()));
+    update();
+}
+
+void DrawLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!acceptsInput()) {
+        event->ignore();
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        endPoint = clamped(event->pos());
+        finishShape();
+        previewPath.clear();
+        polygonPath.clear();
+    }
+    update();
+}
+
+void DrawLabel::updatePreview(const QPoint &p)
+{
+    switch (activeDrawMode) {
+    case Line:
+        previewPath.clear();
+        previewPath.moveTo(startPoint);
+        previewPath.lineTo(p);
+        break;
+    case Rect:
+        previewPath.clear();
+        previewPath.addRect(spannedRect(startPoint, p));
+        break;
+    case Oval:
+        previewPath.clear();
+        previewPath.addEllipse(spannedRect(startPoint, p));
+        break;
+    case Irregular:
+        polygonPath.lineTo(p);
+        break;
+    default:
+        break;
+    }
+}
+
+void DrawLabel::addPathShape(const QPainterPath &path, bool outlineOnly)
+{
+    DrawPath shape(path);
+    shape.points = cellsOf(path, outlineOnly);
+    shape.minMax = computeMinMax(shape.points);
+    shapes.append(shape);
+}
+
+void DrawLabel::finishShape()
+{
+    switch (activeDrawMode) {
+    case Line:
+        previewPath.clear();
+        previewPath.moveTo(startPoint);
+        previewPath.lineTo(endPoint);
+        if (previewPath.length() < MinimumLength) {
+            CALIDRA_LOG << "直线距离太短";
+            return;
+        }
+        addPathShape(previewPath, true);
+        break;
+    case Rect:
+    case Oval: {
+        previewPath.clear();
+        if (activeDrawMode == Rect)
+            previewPath.addRect(spannedRect(startPoint, endPoint));
+        else
+            previewPath.addEllipse(spannedRect(startPoint, endPoint));
+        const double dx = startPoint.x() - endPoint.x();
+        const double dy = startPoint.y() - endPoint.y();
+        const double distance = std::sqrt(dx * dx + dy * dy);
+        CALIDRA_LOG << "点距：" << distance;
+        if (distance > MinimumLength)
+            addPathShape(previewPath, false);
+        else if (activeDrawMode == Rect)
+            CALIDRA_LOG << "矩形两点距离太短";
+        else
+            CALIDRA_LOG << "圆两点距离太短";
+        break;
+    }
+    case Point: {
+        const QPoint cell = mapPoint(endPoint, true);
+        for (const DrawPath &shape : qAsConst(shapes))
+            if (shape.type == DrawPath::PointShape && shape.point == cell)
+                return;
+        shapes.append(DrawPath(cell));
+        break;
+    }
+    case Irregular:
+        if (polygonPath.isEmpty())
+            return;
+        polygonPath.lineTo(endPoint);
+        polygonPath.closeSubpath();
+        if (polygonPath.length() < MinimumLength) {
+            CALIDRA_LOG << "不规则图像路径距离太短";
+            return;
+        }
+        addPathShape(polygonPath, false);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- painting ---------------------------------------------------------------
+
+void DrawLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor(Qt::green));
+    pen.setWidth(pen.width() + 2);
+    painter.setPen(pen);
+    QFont font = painter.font();
+    font.setPointSize(font.pointSize() + 5);
+    painter.setFont(font);
+
+    const QPixmap picture = pixmap(Qt::ReturnByValue);
+    if (!picture.isNull())
+        painter.drawPixmap(QRect(0, 0, picture.width(), picture.height()), picture, picture.rect());
+    if (!hasImage)
+        return;
+
+    if (entiy.isValid())
+        drawImageExtremes(&painter);
+    for (const DrawPath &shape : qAsConst(shapes)) {
+        if (shape.type == DrawPath::PointShape) {
+            drawMarker(&painter, shape.point, formatTemperature(cellValue(shape.point), tempUnit),
+                       PointMarker);
+        } else {
+            painter.drawPath(shape.path);
+            drawMarker(&painter, shape.minMax.maxPos, formatMinMax(shape.minMax, false, tempUnit),
+                       MaxMarker);
+            drawMarker(&painter, shape.minMax.minPos, formatMinMax(shape.minMax, true, tempUnit),
+                       MinMarker);
+        }
+    }
+    if (!previewPath.isEmpty())
+        painter.drawPath(previewPath);
+    if (!polygonPath.isEmpty())
+        painter.drawPath(polygonPath);
+}
+
+void DrawLabel::drawImageExtremes(QPainter *painter)
+{
+    if (!entiy.isValid())
+        return;
+    const QFont savedFont = painter->font();
+    const QPen savedPen = painter->pen();
+    QFont font = savedFont;
+    font.setPointSize(font.pointSize() + 5);
+    painter->setFont(font);
+    const QFontMetrics metrics = painter->fontMetrics();
+    const IrFeat &feat = entiy.info.feat;
+    const int alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+
+    const int cx = int(width() * 0.5);
+    const int cy = int(height() * 0.5);
+    painter->drawPixmap(QRect(cx - 25, cy - 25, 50, 50), viewCenterCursor);
+    const QString centre = formatTemperature(float(feat.spotPoint.temp / 10.0), tempUnit);
+    const int centreWidth = metrics.horizontalAdvance(centre);
+    setPenColor(painter, QColor(QStringLiteral("#ffffff")));
+    painter->drawText(QRect(int(cx - centreWidth * 0.5), cy + 25, centreWidth, metrics.height()),
+                      alignment, centre);
+
+    // Device points are given on a 240 x 320 frame whatever the matrix size.
+    const auto drawExtreme = [&](const IrPoint &point, const char *message, const QPixmap &image,
+                                 const char *color) {
+        const int x = int(point.x / 240.0 * scaledWidth);
+        const int y = int(point.y / 320.0 * scaledHeight);
+        CALIDRA_LOG << message << QPoint(x, y);
+        painter->drawPixmap(QRect(int(x - 12.5), int(y - 12.5), 25, 25), image);
+        const QString text = formatTemperature(float(point.temp / 10.0), tempUnit);
+        setPenColor(painter, QColor(QLatin1String(color)));
+        painter->drawText(markerLabelRect(QPointF(x, y),
+                                          QSize(metrics.horizontalAdvance(text), metrics.height())),
+                          alignment, text);
+    };
+    drawExtreme(feat.maxPoint, "最高温转换后：", viewMaxCursor, "#ff0000");
+    drawExtreme(feat.minPoint, "最低温转换后：", viewMinCursor, "#00ff00");
+
+    painter->setFont(savedFont);
+    painter->setPen(savedPen);
+}
+
+QRect DrawLabel::markerLabelRect(const QPointF &anchor, const QSize &text) const
+{
+    const int tw = text.width();
+    const int th = text.height();
+    int left = int(anchor.x() - tw * 0.5);
+    if (left < 0)
+        left = 0;
+    if (left + tw > width())
+        left = width() - tw;
+    int top = int(anchor.y() + 12.5);
+    if (top + th > height())
+        top = int(anchor.y() - 12.5 - th);
+    return QRect(left, top, tw, th);
+}
+
+void DrawLabel::drawMarker(QPainter *painter, const QPoint &cell, const QString &text, int kind)
+{
+    const QPoint pos = mapPoint(cell, false);
+    const QColor remembered = painter->pen().color();
+    QColor color(Qt::yellow);
+    const QPixmap *image = &pointCursor;
+    if (kind == MaxMarker) {
+        color = Qt::red;
+        image = &maxCursor;
+    } else if (kind == MinMarker) {
+        color = Qt::green;
+        image = &minCursor;
+    }
+    setPenColor(painter, color);
+    painter->drawPixmap(QRect(int(pos.x() - 12.5f), int(pos.y() - 12.5f), 25, 25), *image);
+
+    const QFontMetrics metrics = painter->fontMetrics();
+    const QRect rect =
+        markerLabelRect(pos, QSize(metrics.horizontalAdvance(text), metrics.height()));
+    drawTextBox(painter, rect);
+    painter->drawText(rect, Qt::AlignHCenter | Qt::AlignVCenter, text);
+    setPenColor(painter, remembered);
+}
+
+void DrawLabel::drawTextBox(QPainter *painter, const QRectF &rect)
+{
+    const QBrush savedBrush = painter->brush();
+    const QPen savedPen = painter->pen();
+    painter->setPen(QPen(QColor(Qt::transparent)));
+    painter->setBrush(QBrush(QColor(QStringLiteral("#66000000"))));
+    painter->drawRoundedRect(rect, 3, 3, Qt::RelativeSize);
+    painter->setBrush(savedBrush);
+    painter->setPen(savedPen);
+}

@@ -1,0 +1,135 @@
+#ifndef DRAWLABEL_H
+#define DRAWLABEL_H
+
+#include "drawmode.h"
+#include "drawpath.h"
+#include "meanmatrix.h"
+#include "parseentiy.h"
+#include "thermalminmax.h"
+
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QList>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPoint>
+
+class ImageThread;
+class ParseThread;
+class QPainter;
+
+// The canvas: opens a file on a parse worker, asks render workers for the
+// fused picture, shows it fitted into its area, and lets the user measure on
+// it with shapes whose hottest and coldest spots it paints.
+class DrawLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    enum MarkerKind { MaxMarker = 0, MinMarker = 1, PointMarker = 2 };
+
+    explicit DrawLabel(QWidget *parent = nullptr);
+    ~DrawLabel() override;
+
+    void openFile(const QString &path);
+    void startRender(int palette, int fuseRate);
+    void showPicture(const QPixmap &picture);
+    // Canvas pixel to matrix cell (toMatrix) or back; (0, 0) while there is
+    // no display size or no matrix to scale by.
+    QPoint mapPoint(const QPointF &p, bool toMatrix) const;
+
+    void setTempUnit(int unit);
+    int getTempUnit() const;
+    void setDrawMode(int mode);
+    int drawMode() const;
+    void undoShape();
+    void clearShapes();
+
+    // Mean of the cell's 3 x 3 neighbourhood in degrees Celsius.
+    float cellValue(const QPoint &cell) const;
+    QList<QPoint> cellsOf(const QPainterPath &path, bool outlineOnly) const;
+    ThermalMinMax computeMinMax(const QList<QPoint> &cells) const;
+
+    // Where a marker's label goes for a marker at anchor (canvas pixels):
+    // centred below it, kept inside the canvas sideways, moved above it when
+    // it would run off the bottom.
+    QRect markerLabelRect(const QPointF &anchor, const QSize &text) const;
+
+    const ParseEntiy &currentEntiy() const { return entiy; }
+    const QList<DrawPath> &drawnShapes() const { return shapes; }
+    QPainterPath previewShape() const { return previewPath; }
+    QPainterPath polygonShape() const { return polygonPath; }
+    QPoint pressPoint() const { return startPoint; }
+    QPoint releasePoint() const { return endPoint; }
+    bool imageLoaded() const { return hasImage; }
+    QSize areaSize() const { return QSize(areaWidth, areaHeight); }
+    QSize scaledSize() const { return QSize(scaledWidth, scaledHeight); }
+
+signals:
+    void parseEntiySuccess(ParseEntiy e);
+    void parseEntiyFailed();
+
+public slots:
+    void onParseEntiy(ParseEntiy e);
+    void availableFuse(ImageThread *thread, QImage fuseImage);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+    // Where workers come from; tests substitute workers they can hold back.
+    virtual ParseThread *newParseThread(const QString &path);
+    virtual ImageThread *newImageThread();
+
+    void drawImageExtremes(QPainter *painter);
+    void drawMarker(QPainter *painter, const QPoint &cell, const QString &text, int kind);
+    void drawTextBox(QPainter *painter, const QRectF &rect);
+
+private:
+    struct RenderTicket
+    {
+        quint64 request;    // order in which renders were asked for
+        quint64 generation; // the openFile whose result was rendered
+    };
+
+    bool acceptsInput() const;
+    QPoint clamped(const QPoint &p) const;
+    void finishShape();
+    void addPathShape(const QPainterPath &path, bool outlineOnly);
+    void updatePreview(const QPoint &p);
+
+    int areaWidth = 0;
+    int areaHeight = 0;
+    ParseThread *parseThread = nullptr;
+    QPoint startPoint;
+    QPoint endPoint;
+    QList<DrawPath> shapes;
+    QPainterPath previewPath;
+    QPainterPath polygonPath;
+    int activeDrawMode = Point;
+    bool hasImage = false;
+    QPixmap minCursor;
+    QPixmap maxCursor;
+    QPixmap pointCursor;
+    QPixmap viewMinCursor;
+    QPixmap viewMaxCursor;
+    QPixmap viewCenterCursor;
+    int scaledWidth = 0;
+    int scaledHeight = 0;
+    ParseEntiy entiy;
+    int tempUnit = 0;
+
+    // Each openFile starts a generation; results and pictures of older ones
+    // are dropped, since workers cannot be cancelled.
+    quint64 openGeneration = 0;
+    quint64 entiyGeneration = 0;
+    quint64 renderRequests = 0;
+    quint64 shownRequest = 0;
+    QHash<const ImageThread *, RenderTicket> renderTickets;
+    MeanMatrix means;
+};
+
+#endif // DRAWLABEL_H
