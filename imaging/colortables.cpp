@@ -48,15 +48,35 @@ constexpr std::array<ColorLutPalette, ColorLutCount> buildTables()
 
     ColorLutPalette &cool = t[Cool];
     fillChannel(cool, 0,
-                {{0, 1}, {64, 1}, {65, 2}, {96, 64}, {97, 65}, {160, 191}, {161, 192}, {192, 254},
+                {{0, 1},
+                 {64, 1},
+                 {65, 2},
+                 {96, 64},
+                 {97, 65},
+                 {160, 191},
+                 {161, 192},
+                 {192, 254},
                  {255, 254}});
     fillChannel(cool, 1,
-                {{0, 3}, {1, 3}, {31, 63}, {32, 64}, {64, 128}, {96, 64}, {97, 63}, {128, 1},
-                 {129, 2}, {160, 64}, {161, 65}, {224, 191}, {225, 192}, {254, 250}, {255, 250}});
+                {{0, 3},
+                 {1, 3},
+                 {31, 63},
+                 {32, 64},
+                 {64, 128},
+                 {96, 64},
+                 {97, 63},
+                 {128, 1},
+                 {129, 2},
+                 {160, 64},
+                 {161, 65},
+                 {224, 191},
+                 {225, 192},
+                 {254, 250},
+                 {255, 250}});
     fillChannel(cool, 2,
-                {{0, 2}, {1, 2}, {32, 64}, {33, 65}, {96, 191}, {97, 192}, {128, 254}, {143, 194},
-                 {144, 191}, {175, 67}, {176, 64}, {191, 4}, {192, 1}, {193, 4}, {208, 64},
-                 {209, 67}, {240, 191}, {241, 194}, {254, 246}, {255, 246}});
+                {{0, 2},     {1, 2},     {32, 64},   {33, 65},   {96, 191},  {97, 192}, {128, 254},
+                 {143, 194}, {144, 191}, {175, 67},  {176, 64},  {191, 4},   {192, 1},  {193, 4},
+                 {208, 64},  {209, 67},  {240, 191}, {241, 194}, {254, 246}, {255, 246}});
 
     fillAll(t[WhiteHot], {{0, 0}, {255, 255}});
     fillAll(t[BlackHot], {{0, 255}, {255, 0}});
@@ -65,4 +85,5 @@ constexpr std::array<ColorLutPalette, ColorLutCount> buildTables()
 
 } // namespace
 
-const std::array<ColorLutPalette, ColorLutCount> colorLutTable = buildTables();
+// Built at compile time, so no thread can see it half-initialised.
+constexpr std::array<ColorLutPalette, ColorLutCount> colorLutTable = buildTables();

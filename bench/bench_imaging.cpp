@@ -1,0 +1,219 @@
+// Reading and rendering the sample shot, each measured against the work it
+// cannot avoid: parsing must decode both JPEGs, and a render must scale the
+// photo to the grey image's size.
+
+#include "colortables.h"
+#include "imagethread.h"
+#include "parsetools.h"
+#include "samplegenerator.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct Sample
+{
+    QString path;
+    QByteArray thermalJpeg;
+    QByteArray photoJpeg;
+    ParseEntiy entiy;
+};
+
+Sample *sample = nullptr;
+
+// A JPEG stream from its start to the first FF D9 pair that follows it.
+QByteArray jpegAt(const QByteArray &file, int start)
+{
+    const int end = file.indexOf("\xFF\xD9", start + 3);
+    return end < 0 ? QByteArray() : file.mid(start, end + 2 - start);
+}
+
+void quietHandler(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+void BM_DecodeFloor(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QImage thermal;
+        QImage photo;
+        thermal.loadFromData(sample->thermalJpeg);
+        photo.loadFromData(sample->photoJpeg);
+        benchmark::DoNotOptimize(thermal.constBits());
+        benchmark::DoNotOptimize(photo.constBits());
+    }
+}
+
+void BM_ScaleFloor(benchmark::State &state)
+{
+    const ParseEntiy &e = sample->entiy;
+    for (auto _ : state) {
+        const QImage scaled = e.cameraImage.scaled(e.greyWidth, e.greyHeight, Qt::IgnoreAspectRatio,
+                                                   Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(scaled.constBits());
+    }
+}
+
+void BM_Parse(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const ParseEntiy e = ParseTools::parseFile(sample->path);
+        benchmark::DoNotOptimize(e.greyData.constData());
+    }
+}
+
+void BM_PaletteRender(benchmark::State &state)
+{
+    const ParseEntiy &e = sample->entiy;
+    ImageThread thread(ImageThread::FuseMode);
+    thread.setFuseData(e.cameraImage, e.greyData, e.greyWidth, e.greyHeight, Iron, 50);
+    for (auto _ : state) {
+        const QImage picture = thread.renderThermal();
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+
+// One slider step: palette picture, photo scaling and blend.
+void BM_FusedRender(benchmark::State &state)
+{
+    const ParseEntiy &e = sample->entiy;
+    ImageThread thread(ImageThread::FuseMode);
+    int rate = 0;
+    for (auto _ : state) {
+        thread.setFuseData(e.cameraImage, e.greyData, e.greyWidth, e.greyHeight, Iron, rate);
+        const QImage picture = thread.renderFused();
+        benchmark::DoNotOptimize(picture.constBits());
+        rate = (rate + 1) % 101;
+    }
+}
+
+// The same step with the photo already at the grey image's size: palette
+// picture and blend only.
+void BM_FusedNoScaling(benchmark::State &state)
+{
+    const ParseEntiy &e = sample->entiy;
+    const QImage photo = e.cameraImage.scaled(e.greyWidth, e.greyHeight, Qt::IgnoreAspectRatio,
+                                              Qt::SmoothTransformation);
+    ImageThread thread(ImageThread::FuseMode);
+    int rate = 0;
+    for (auto _ : state) {
+        thread.setFuseData(photo, e.greyData, e.greyWidth, e.greyHeight, Iron, rate);
+        const QImage picture = thread.renderFused();
+        benchmark::DoNotOptimize(picture.constBits());
+        rate = (rate + 1) % 101;
+    }
+}
+
+BENCHMARK(BM_DecodeFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaleFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Parse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaletteRender)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FusedRender)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FusedNoScaling)->Unit(benchmark::kMicrosecond);
+
+// Keeps the median of every benchmark so the summary can relate them.
+class SummaryReporter : public benchmark::ConsoleReporter
+{
+public:
+    explicit SummaryReporter(bool colour) : ConsoleReporter(colour ? OO_ColorTabular : OO_Tabular)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run> &reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run &run : reports) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (median || single)
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+
+    std::map<std::string, double> medians; // microseconds
+};
+
+void printLine(const SummaryReporter &r, const char *label, const char *name, const char *floor,
+               const char *floorLabel, double target)
+{
+    const auto it = r.medians.find(name);
+    if (it == r.medians.end())
+        return;
+    std::printf("  %-34s %10.1f us", label, it->second);
+    const auto f = floor ? r.medians.find(floor) : r.medians.end();
+    if (f != r.medians.end() && f->second > 0.0) {
+        const double ratio = it->second / f->second;
+        std::printf("   %5.2f x %s", ratio, floorLabel);
+        if (target > 0.0)
+            std::printf("  (target <= %.1f x: %s)", target, ratio <= target ? "met" : "MISSED");
+    }
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    qInstallMessageHandler(quietHandler); // the reader logs every step
+
+    QTemporaryDir dir;
+    Sample s;
+    const QByteArray bytes = SampleGenerator::generate(1, true);
+    s.path = dir.filePath(QStringLiteral("sample.jpg"));
+    QFile file(s.path);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "bench_imaging: no sample file could be made\n");
+        return 1;
+    }
+    file.close();
+    s.thermalJpeg = jpegAt(bytes, 0);
+    s.photoJpeg = jpegAt(bytes, s.thermalJpeg.size());
+    s.entiy = ParseTools::parseFile(s.path);
+    if (!s.entiy.isValid() || s.entiy.cameraImage.isNull() || !s.photoJpeg.startsWith("\xFF\xD8")) {
+        std::fprintf(stderr, "bench_imaging: the sample file is not usable\n");
+        return 1;
+    }
+    sample = &s;
+    std::printf("Sample: grey image %d x %d, photo %d x %d (%s), file %d bytes\n",
+                s.entiy.greyWidth, s.entiy.greyHeight, s.entiy.cameraImage.width(),
+                s.entiy.cameraImage.height(),
+                s.entiy.cameraImage.format() == QImage::Format_RGB32 ? "RGB32" : "other format",
+                int(bytes.size()));
+
+    // Medians of a few repetitions keep the ratios steady on a busy machine.
+    std::vector<char *> args(argv, argv + argc);
+    std::string reps = "--benchmark_repetitions=5";
+    std::string minTime = "--benchmark_min_time=0.3";
+    std::string aggregates = "--benchmark_display_aggregates_only=true";
+    args.insert(args.begin() + 1, &aggregates[0]);
+    args.insert(args.begin() + 1, &reps[0]);
+    args.insert(args.begin() + 1, &minTime[0]);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 2;
+
+    SummaryReporter reporter(isatty(fileno(stdout)) != 0);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nSummary (median real time)\n");
+    std::printf(" floors\n");
+    printLine(reporter, "JPEG decode of both pictures", "BM_DecodeFloor", nullptr, "", 0.0);
+    printLine(reporter, "smooth scaling of the photo", "BM_ScaleFloor", nullptr, "", 0.0);
+    std::printf(" work\n");
+    printLine(reporter, "parse", "BM_Parse", "BM_DecodeFloor", "decode", 1.3);
+    printLine(reporter, "palette render", "BM_PaletteRender", "BM_ScaleFloor", "scaling", 0.0);
+    printLine(reporter, "fused render (one slider step)", "BM_FusedRender", "BM_ScaleFloor",
+              "scaling", 2.0);
+    return 0;
+}
