@@ -9,6 +9,8 @@
 #include "parsethread.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
 #include <QMouseEvent>
 #include <QMutex>
 #include <QPointer>
@@ -54,6 +56,59 @@ inline ParseEntiy makeEntiy(int tempWidth, int tempHeight, const CellFunction &t
     e.greyHeight = 3;
     e.greyData = QByteArray(12, '\x40');
     return e;
+}
+
+inline QByteArray jpegBytes(const QSize &size, const QColor &color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+inline QByteArray u16(int value)
+{
+    QByteArray b(2, '\0');
+    qToLittleEndian<quint16>(quint16(value), reinterpret_cast<uchar *>(b.data()));
+    return b;
+}
+
+inline QByteArray i32(qint32 value)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian<qint32>(value, reinterpret_cast<uchar *>(b.data()));
+    return b;
+}
+
+// A radiometric file: thermal picture, optional photo, matrix, a 4 x 3 grey
+// image and a complete device block whose hottest point has the given temp.
+inline QByteArray radiometricFile(int tempWidth, int tempHeight, const CellFunction &tenths,
+                                  bool withPhoto, int deviceUnit = 0, qint32 maxTemp = 365)
+{
+    QByteArray file = jpegBytes(QSize(16, 40), Qt::gray);
+    if (withPhoto)
+        file += jpegBytes(QSize(8, 6), Qt::darkCyan);
+    file += u16(tempWidth) + u16(tempHeight) + matrixBytes(tempWidth, tempHeight, tenths);
+    file += u16(4) + u16(3) + QByteArray(12, '\x40');
+    QByteArray body(60, '\0');
+    body += u16(120) + u16(160) + i32(300);     // centre
+    body += u16(200) + u16(300) + i32(maxTemp); // hottest
+    body += u16(3) + u16(4) + i32(-55);         // coldest
+    body += i32(95) + i32(1) + i32(deviceUnit) + i32(40);
+    file += i32(4 + body.size()) + body;
+    return file;
+}
+
+inline QString writeFile(const QString &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir + QLatin1Char('/') + name;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
 }
 
 inline QPixmap filledPixmap(const QSize &size, const QColor &color)
@@ -196,15 +251,28 @@ class TestCanvas : public DrawLabel
 {
 public:
     explicit TestCanvas(QWidget *parent = nullptr) : DrawLabel(parent) {}
-    ~TestCanvas() override
+    ~TestCanvas() override { finishWorkers(); }
+
+    // Lets every held-back worker run to its end. Their deliveries and
+    // self-deletions are then queued for the event loop.
+    void finishWorkers()
     {
         for (const auto &gate : gates)
             gate->release(1);
         for (const QPointer<QThread> &thread : threads)
             if (thread)
                 thread->wait();
-        // Finished render workers delete themselves through queued calls.
-        QCoreApplication::sendPostedEvents();
+    }
+
+    // Finishes the workers of every test canvas under parent and lets their
+    // queued deliveries and deletions run.
+    static void settleAll(QWidget *parent)
+    {
+        const auto canvases = parent->findChildren<DrawLabel *>();
+        for (DrawLabel *canvas : canvases)
+            if (auto *testCanvas = dynamic_cast<TestCanvas *>(canvas))
+                testCanvas->finishWorkers();
+        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -212,10 +280,15 @@ public:
     bool gateRenders = false;
     QSize renderSize = QSize(256, 192);
     // Render n (counted from 0) delivers a picture of renderColor(n).
-    static QColor renderColor(int n) { return QColor::fromHsv((n * 47) % 360, 200, 200); }
+    static QColor renderColor(int n)
+    {
+        return QColor(QColor::fromHsv((n * 47) % 360, 200, 200).rgb());
+    }
 
     QList<QSemaphore *> parseGates;
     QList<QSemaphore *> renderGates;
+    QList<QPointer<ParseThread>> parseWorkers;
+    QList<QPointer<ImageThread>> renderWorkers;
     int renderCount = 0;
 
     using DrawLabel::drawImageExtremes;
@@ -225,22 +298,33 @@ public:
 protected:
     ParseThread *newParseThread(const QString &path) override
     {
-        if (!gateParses)
-            return track(DrawLabel::newParseThread(path));
-        parseGates.append(newGate());
-        return track(new GatedParseThread(path, this, parseGates.last()));
+        ParseThread *worker = nullptr;
+        if (gateParses) {
+            parseGates.append(newGate());
+            worker = new GatedParseThread(path, this, parseGates.last());
+        } else {
+            worker = DrawLabel::newParseThread(path);
+        }
+        parseWorkers.append(worker);
+        return track(worker);
     }
 
     ImageThread *newImageThread() override
     {
-        QImage picture(renderSize, QImage::Format_RGB32);
-        picture.fill(renderColor(renderCount++));
+        QImage picture;
+        if (!renderSize.isEmpty()) {
+            picture = QImage(renderSize, QImage::Format_RGB32);
+            picture.fill(renderColor(renderCount));
+        }
+        ++renderCount;
         QSemaphore *gate = nullptr;
         if (gateRenders) {
             gate = newGate();
             renderGates.append(gate);
         }
-        return track(new FakeImageThread(picture, gate));
+        auto *worker = new FakeImageThread(picture, gate);
+        renderWorkers.append(worker);
+        return track(worker);
     }
 
 private:
