@@ -215,5 +215,7 @@ int main(int argc, char **argv)
     printLine(reporter, "palette render", "BM_PaletteRender", "BM_ScaleFloor", "scaling", 0.0);
     printLine(reporter, "fused render (one slider step)", "BM_FusedRender", "BM_ScaleFloor",
               "scaling", 2.0);
+    printLine(reporter, "  of which palette render and blend", "BM_FusedNoScaling", "BM_ScaleFloor",
+              "scaling", 0.0);
     return 0;
 }

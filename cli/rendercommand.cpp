@@ -79,6 +79,10 @@ int RenderCommand::run(const QStringList &args, QTextStream &out, QTextStream &e
         return CliTool::UsageError;
     }
 
+    if (!ParseTools::fileExists(file)) {
+        err << "calidra-cli render: " << file << " does not exist or is empty\n";
+        return CliTool::Unusable;
+    }
     const ParseEntiy entiy = ParseTools::parseFile(file);
     if (!entiy.isValid()) {
         err << "calidra-cli render: " << file << " is not a usable radiometric JPEG\n";

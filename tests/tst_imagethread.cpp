@@ -80,7 +80,11 @@ QImage literalFused(QImage photo, const QByteArray &grey, int width, int height,
     const float k = float(rate) / 100.0f;
     const float j = 1.0f - k;
     auto channel = [&](int b, int a) {
-        const float s = float(b) * k + float(a) * j;
+        // volatile: each product is rounded to float before the sum, even
+        // where the compiler could fuse multiply and add.
+        const volatile float pb = float(b) * k;
+        const volatile float pa = float(a) * j;
+        const float s = pb + pa;
         const int v = int(s);
         return v > 255 ? 255 : v;
     };
