@@ -1,15 +1,395 @@
 #include "widget.h"
 
-Widget::Widget(QWidget *parent) : QWidget(parent)
+#include "drawlabel.h"
+#include "formattemperature.h"
+#include "logline.h"
+#include "savename.h"
+#include "titlebarwidget.h"
+#include "tools.h"
+#include "widgetform.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSlider>
+#include <QStandardPaths>
+
+namespace {
+
+const QString LanguageKey = QStringLiteral("/language/value");
+const QString FolderKey = QStringLiteral("/folder/value");
+const QString SaveKey = QStringLiteral("/save/value");
+const QString JpegFilter = QStringLiteral("JPEG(*.jpg)");
+
+QString folderOrDesktop(const QString &folder)
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("Widget"));
-    resize(1280, 800);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setMinimumSize(1280, 800);
-    setMaximumSize(1280, 800);
-    setWindowTitle(QStringLiteral("IR Calidra"));
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
+                            : folder;
 }
 
-Widget::~Widget() = default;
+} // namespace
+
+Widget::Widget(QWidget *parent) : QWidget(parent), ui(new WidgetForm), settings(nullptr)
+{
+    ui->setupUi(this);
+    settings = new QSettings(QStringLiteral("./parse.ini"), QSettings::IniFormat);
+    initView();
+    initConnections();
+}
+
+Widget::~Widget()
+{
+    delete ui;
+    delete settings;
+}
+
+int Widget::storedLanguage() const
+{
+    return settings->value(LanguageKey, -1).toInt();
+}
+
+void Widget::initView()
+{
+    setStyleSheet(QStringLiteral("QWidget{background-color: #000000}"));
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowTitle(QStringLiteral("IR Calidra"));
+    initTitleBar();
+    initContent();
+}
+
+void Widget::initTitleBar()
+{
+    ui->root_widget->setStyleSheet(QStringLiteral("QWidget{background-color: rgb(8, 9, 12);}"));
+    ui->title_bar_version->setStyleSheet(
+        QStringLiteral("QLabel{color: #FFFFFF;margin-right: 10px;}"));
+    ui->title_bar_version->setText(QStringLiteral("V 1.0.0.13"));
+    Tools::setTitleComboBoxStyle(ui->title_bar_language);
+    Tools::setLabelStyle(ui->title_bar_name, 20, QStringLiteral("#FFFFFF"), false);
+    Tools::setLabelStyle(ui->title_bar_title, 25, QStringLiteral("#FFFFFF"), true);
+    ui->title_bar_title->setText(QString());
+    Tools::setButtonIcon(ui->title_bar_icon, QPixmap(QStringLiteral(":/res/ic_app_icon2.png")), 35,
+                         35);
+    Tools::setButtonIcon(ui->title_bar_hide, QPixmap(QStringLiteral(":/res/ic_hide.png")));
+    Tools::setButtonIcon(ui->title_bar_close, QPixmap(QStringLiteral(":/res/ic_close.png")));
+    // Stored 0 changes nothing; 1 applies English; anything else empties the
+    // combo, which applies Chinese and stores -1.
+    ui->title_bar_language->setCurrentIndex(storedLanguage());
+}
+
+void Widget::initContent()
+{
+    connect(ui->content_image, &DrawLabel::parseEntiySuccess, this, &Widget::parseEntiySuccess);
+    connect(ui->content_image, &DrawLabel::parseEntiyFailed, this, &Widget::parseEntiyFailed);
+    ui->content_widget->setStyleSheet(QStringLiteral("QWidget{background-color: rgb(8, 9, 12);}"));
+    ui->content_bar_widget->setStyleSheet(QStringLiteral("QWidget{background-color: #404142;}"));
+    initOpenButton();
+    setSaveEnabled(false);
+    const std::pair<QPushButton *, const char *> icons[] = {
+        {ui->draw_mode_point, ":/res/ic_point_normal.png"},
+        {ui->draw_mode_line, ":/res/ic_line_normal.png"},
+        {ui->draw_mode_rect, ":/res/ic_rect_normal.png"},
+        {ui->draw_mode_oval, ":/res/ic_oval_normal.png"},
+        {ui->draw_mode_irregular, ":/res/ic_irregular_normal.png"},
+        {ui->pushButton, ":/res/ic_back_normal.png"},
+        {ui->pushButton_2, ":/res/ic_clear_normal.png"},
+    };
+    for (const auto &icon : icons)
+        Tools::setButtonIcon(icon.first, QPixmap(QString::fromLatin1(icon.second)), 35, 35);
+    updateDrawModeIcons();
+    initMenu();
+}
+
+void Widget::initOpenButton()
+{
+    ui->content_bar_open->setStyleSheet(QStringLiteral(
+        "QPushButton {background-color: #0099FF;border: 1px solid #32414B;color: "
+        "#FFFFFF;font-size: 14px;border-radius: 4px;outline: none;min-width: 90px;min-height: "
+        "35px;}QPushButton:hover {background-color: #00CCFF;}"));
+}
+
+void Widget::initMenu()
+{
+    ui->content_corlorlut_widget->setStyleSheet(
+        QStringLiteral("QWidget{background-color: #404142;}"));
+    ui->content_corlorlut_max_label->setStyleSheet(QStringLiteral("QLabel{color: #ffffff;}"));
+    ui->content_corlorlut_min_label->setStyleSheet(QStringLiteral("QLabel{color: #ffffff;}"));
+    ui->content_corlorlut_label->setPixmap(QPixmap(QStringLiteral(":/res/ic_spectrum.png")));
+    ui->content_corlorlut_label->setScaledContents(true);
+    ui->content_menu->setStyleSheet(QStringLiteral("QWidget{background-color: #404142;}"));
+    Tools::setComboBoxStyle(ui->device_colorlut);
+    Tools::setComboBoxStyle(ui->device_tempunit);
+    initMenuLabels();
+    ui->device_model_fuse_seekbar->setValue(50);
+}
+
+void Widget::initMenuLabels()
+{
+    QLabel *const labels[] = {
+        ui->device_model_fuse_label, ui->device_colorlut_label, ui->device_tempunit_label,
+        ui->device_filename_key,     ui->device_filename_value, ui->device_emissivity_key,
+        ui->device_emissivity_value, ui->device_time_key,       ui->device_time_value,
+        ui->device_max_key,          ui->device_max_value,      ui->device_min_key,
+        ui->device_min_value,        ui->device_spot_key,       ui->device_spot_value,
+    };
+    for (QLabel *label : labels)
+        Tools::setLabelStyle(label, 14, QStringLiteral("#ffffff"), false);
+}
+
+void Widget::initConnections()
+{
+    connect(ui->title_bar_widget, &TitleBarWidget::move2Point, this, &Widget::move2Point);
+}
+
+void Widget::setSaveEnabled(bool enabled)
+{
+    const QString base =
+        QStringLiteral("QPushButton{background-color: %1;font-size: 14px;border: 1px solid "
+                       "#32414B;color: %2;border-radius: 4px;outline: none;min-width: "
+                       "90px;min-height: 35px;}")
+            .arg(enabled ? QStringLiteral("#0099FF") : QStringLiteral("#E3E3E3"),
+                 enabled ? QStringLiteral("#FFFFFF") : QStringLiteral("#000000"));
+    const QString hover = QStringLiteral("QPushButton:hover {background-color: %1;}")
+                              .arg(enabled ? QStringLiteral("#00CCFF") : QStringLiteral("#E3E3E3"));
+    ui->content_bar_save->setEnabled(enabled);
+    ui->content_bar_save->setStyleSheet(base + hover);
+}
+
+void Widget::updateDrawModeIcons()
+{
+    const int mode = ui->content_image->drawMode();
+    const std::tuple<QPushButton *, int, const char *> buttons[] = {
+        {ui->draw_mode_point, 3, "point"},         {ui->draw_mode_line, 0, "line"},
+        {ui->draw_mode_rect, 1, "rect"},           {ui->draw_mode_oval, 2, "oval"},
+        {ui->draw_mode_irregular, 4, "irregular"},
+    };
+    for (const auto &b : buttons) {
+        const QString path =
+            QStringLiteral(":/res/ic_%1_%2.png")
+                .arg(QString::fromLatin1(std::get<2>(b)),
+                     mode == std::get<1>(b) ? QStringLiteral("select") : QStringLiteral("normal"));
+        std::get<0>(b)->setIcon(QIcon(QPixmap(path)));
+    }
+}
+
+void Widget::move2Point(int x, int y)
+{
+    move(this->x() + x, this->y() + y);
+}
+
+void Widget::showDeviceTemperatures()
+{
+    const int unit = ui->content_image->getTempUnit();
+    const IrFeat &feat = currentEntiy.info.feat;
+    const QString max = formatTemperature(feat.maxPoint.temp / 10.0f, unit);
+    const QString min = formatTemperature(feat.minPoint.temp / 10.0f, unit);
+    ui->device_max_value->setText(max);
+    ui->content_corlorlut_max_label->setText(max);
+    ui->device_min_value->setText(min);
+    ui->content_corlorlut_min_label->setText(min);
+    ui->device_spot_value->setText(formatTemperature(feat.spotPoint.temp / 10.0f, unit));
+}
+
+void Widget::parseEntiySuccess(ParseEntiy e)
+{
+    currentEntiy = e;
+    setSaveEnabled(true);
+    const IrInfo &info = currentEntiy.info;
+    ui->device_emissivity_value->setText(QString("%1").arg(double(info.emissivity) / 100.0));
+    ui->device_time_value->setText(info.captureTime);
+    ui->device_scene_label->setPixmap(QPixmap::fromImage(e.thermalImage));
+    setPaletteBar(info.colorLut);
+    CALIDRA_LOG << "融合率：" << info.fuseRate;
+    ui->device_model_fuse_seekbar->setValue(info.fuseRate);
+    showDeviceTemperatures();
+    ui->device_tempunit->setCurrentIndex(ui->content_image->getTempUnit());
+}
+
+void Widget::parseEntiyFailed()
+{
+    CALIDRA_LOG << "文件解析失败";
+    const bool chinese = storedLanguage() == 0;
+    QMessageBox::warning(nullptr, chinese ? QStringLiteral("警告") : QStringLiteral("Warning"),
+                         chinese ? QStringLiteral("图片文件格式不支持！")
+                                 : QStringLiteral("Image file format not supported!"),
+                         QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void Widget::on_title_bar_hide_clicked()
+{
+    showMinimized();
+}
+
+void Widget::on_title_bar_close_clicked()
+{
+    close();
+}
+
+void Widget::on_content_bar_open_clicked()
+{
+    const QString caption =
+        storedLanguage() == 0 ? QStringLiteral("打开文件") : QStringLiteral("Open file");
+    const QString folder = folderOrDesktop(settings->value(FolderKey, QString()).toString());
+    const QString path = QFileDialog::getOpenFileName(this, caption, folder, JpegFilter);
+    if (path.isEmpty())
+        return;
+    openPath(path);
+}
+
+void Widget::openPath(const QString &path)
+{
+    const QFileInfo file(path);
+    settings->setValue(FolderKey, file.path());
+    ui->device_filename_value->setText(file.fileName());
+    ui->device_colorlut->setCurrentIndex(0);
+    ui->device_tempunit->setCurrentIndex(0);
+    QLabel *const cleared[] = {ui->device_emissivity_value,    ui->device_time_value,
+                               ui->device_max_value,           ui->device_min_value,
+                               ui->device_spot_value,          ui->content_corlorlut_max_label,
+                               ui->content_corlorlut_min_label};
+    for (QLabel *label : cleared)
+        label->setText(QString());
+    setSaveEnabled(false);
+    ui->content_image->openFile(path);
+}
+
+void Widget::on_content_bar_save_clicked()
+{
+    const QWidget *content = ui->content_widget;
+    const QPixmap picture =
+        ui->content_widget->grab(QRect(0, 50, content->width(), content->height() - 50));
+    const QString name =
+        SaveName::propose(currentEntiy.info.infoText1, QDateTime::currentDateTime());
+    const QString proposed =
+        folderOrDesktop(settings->value(SaveKey, QString()).toString()) + QLatin1Char('/') + name;
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save picture"), proposed, JpegFilter);
+    if (path.isEmpty())
+        return;
+    settings->setValue(SaveKey, QFileInfo(path).path());
+    if (!picture.save(path, "jpg", -1)) {
+        // A picture that was not written must not look saved.
+        const bool chinese = storedLanguage() == 0;
+        QMessageBox::warning(nullptr, chinese ? QStringLiteral("警告") : QStringLiteral("Warning"),
+                             (chinese ? QStringLiteral("图片保存失败：%1")
+                                      : QStringLiteral("Could not save the picture to %1"))
+                                 .arg(QDir::toNativeSeparators(path)),
+                             QMessageBox::Ok, QMessageBox::Ok);
+    }
+}
+
+void Widget::selectDrawMode(int mode)
+{
+    ui->content_image->setDrawMode(mode);
+    updateDrawModeIcons();
+}
+
+void Widget::on_draw_mode_point_clicked()
+{
+    selectDrawMode(3);
+}
+
+void Widget::on_draw_mode_line_clicked()
+{
+    selectDrawMode(0);
+}
+
+void Widget::on_draw_mode_rect_clicked()
+{
+    selectDrawMode(1);
+}
+
+void Widget::on_draw_mode_oval_clicked()
+{
+    selectDrawMode(2);
+}
+
+void Widget::on_draw_mode_irregular_clicked()
+{
+    selectDrawMode(4);
+}
+
+void Widget::on_pushButton_clicked()
+{
+    ui->content_image->undoShape();
+}
+
+void Widget::on_pushButton_2_clicked()
+{
+    ui->content_image->clearShapes();
+}
+
+void Widget::on_device_colorlut_currentIndexChanged(int index)
+{
+    if (!currentEntiy.isValid())
+        return;
+    ui->content_image->startRender(index, ui->device_model_fuse_seekbar->value());
+    setPaletteBar(index);
+}
+
+void Widget::on_device_model_fuse_seekbar_sliderReleased() {}
+
+void Widget::on_device_tempunit_currentIndexChanged(int index)
+{
+    if (!currentEntiy.isValid())
+        return;
+    ui->content_image->setTempUnit(index);
+    showDeviceTemperatures();
+}
+
+void Widget::on_device_model_fuse_seekbar_valueChanged(int value)
+{
+    if (!currentEntiy.isValid())
+        return;
+    ui->content_image->startRender(ui->device_colorlut->currentIndex(), value);
+}
+
+void Widget::on_title_bar_language_currentIndexChanged(int index)
+{
+    CALIDRA_LOG << "语言切换：" << index;
+    applyLanguage(index);
+}
+
+void Widget::applyLanguage(int index)
+{
+    settings->setValue(LanguageKey, index);
+    const bool en = index == 1;
+    auto pick = [en](const char *chinese, const char *english) {
+        return QString::fromUtf8(en ? english : chinese);
+    };
+    ui->content_bar_open->setText(pick("打开文件", "Open file"));
+    ui->content_bar_save->setText(pick("保存", "Save"));
+    ui->device_model_fuse_label->setText(pick("融合率：", " Fusion："));
+    ui->device_colorlut_label->setText(pick("调色板：", "Palette："));
+    ui->device_colorlut->setItemText(0, pick("彩虹", "SPECTRA"));
+    ui->device_colorlut->setItemText(1, pick("铁红", "IRON"));
+    ui->device_colorlut->setItemText(2, pick("冷色", "COOL"));
+    ui->device_colorlut->setItemText(3, pick("白热", "WHITEHOT"));
+    ui->device_colorlut->setItemText(4, pick("黑热", "BLACKHOT"));
+    ui->device_tempunit_label->setText(pick("温度单位：", "Unit："));
+    ui->device_tempunit->setItemText(0, pick("摄氏度(℃)", "Celsius"));
+    ui->device_tempunit->setItemText(1, pick("华氏度(℉)", "Fahrenheit"));
+    ui->device_tempunit->setItemText(2, pick("开氏度(K)", "Kelvin"));
+    ui->device_filename_key->setText(pick("文件名称：", "File name："));
+    ui->device_emissivity_key->setText(pick("发射率：", "Emissivity："));
+    ui->device_time_key->setText(pick("抓拍时间：", "Capture time："));
+    ui->device_max_key->setText(pick("最大温度：", "Maximum："));
+    ui->device_min_key->setText(pick("最小温度：", "Minimum："));
+    ui->device_spot_key->setText(pick("中心点温度：", "Center："));
+}
+
+void Widget::setPaletteBar(int palette)
+{
+    static const char *const bars[] = {":/res/ic_spectrum.png", ":/res/ic_iron.png",
+                                       ":/res/ic_cool.png", ":/res/ic_white.png",
+                                       ":/res/ic_black.png"};
+    if (palette < 0 || palette > 4)
+        return;
+    ui->content_corlorlut_label->setPixmap(QPixmap(QString::fromLatin1(bars[palette])));
+    ui->content_corlorlut_label->setScaledContents(true);
+}

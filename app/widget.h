@@ -1,15 +1,66 @@
 #ifndef WIDGET_H
 #define WIDGET_H
 
+#include "parseentiy.h"
+
 #include <QWidget>
 
-// The main window: frameless, fixed at 1280 x 800.
+class QSettings;
+class WidgetForm;
+
+// The main window: frameless, fixed at 1280 x 800; title bar, tool bar,
+// canvas, palette bar and the results panel.
 class Widget : public QWidget
 {
     Q_OBJECT
 public:
     explicit Widget(QWidget *parent = nullptr);
     ~Widget() override;
+
+    // Resets the panel for a chosen file and hands it to the canvas; the open
+    // command after its dialog, and the program for a file named at start.
+    void openPath(const QString &path);
+
+private slots:
+    void move2Point(int x, int y);
+    void parseEntiySuccess(ParseEntiy e);
+    void parseEntiyFailed();
+    void on_title_bar_hide_clicked();
+    void on_title_bar_close_clicked();
+    void on_content_bar_open_clicked();
+    void on_draw_mode_point_clicked();
+    void on_draw_mode_line_clicked();
+    void on_draw_mode_rect_clicked();
+    void on_draw_mode_oval_clicked();
+    void on_draw_mode_irregular_clicked();
+    void on_pushButton_clicked();
+    void on_pushButton_2_clicked();
+    void on_device_colorlut_currentIndexChanged(int index);
+    void on_device_model_fuse_seekbar_sliderReleased();
+    void on_device_tempunit_currentIndexChanged(int index);
+    void on_title_bar_language_currentIndexChanged(int index);
+    void on_content_bar_save_clicked();
+    void on_device_model_fuse_seekbar_valueChanged(int value);
+
+private:
+    void initView();
+    void initTitleBar();
+    void initContent();
+    void initOpenButton();
+    void initMenu();
+    void initMenuLabels();
+    void initConnections();
+    void setSaveEnabled(bool enabled);
+    void updateDrawModeIcons();
+    void applyLanguage(int index);
+    void setPaletteBar(int palette);
+    void showDeviceTemperatures();
+    void selectDrawMode(int mode);
+    int storedLanguage() const;
+
+    WidgetForm *ui;
+    ParseEntiy currentEntiy;
+    QSettings *settings;
 };
 
 #endif // WIDGET_H
