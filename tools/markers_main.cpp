@@ -94,10 +94,24 @@ QImage centreSquare(const QColor &color)
     return image;
 }
 
-bool save(const QImage &image, const QDir &dir, const QString &name)
+// Painted coverage becomes alpha over the exact colour, so that faded edge
+// pixels keep the marker's colour instead of rounding towards another.
+QImage inColor(const QImage &painted, const QColor &color)
+{
+    QImage image(painted.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = qAlpha(painted.pixel(x, y));
+            image.setPixel(
+                x, y, alpha == 0 ? 0u : qRgba(color.red(), color.green(), color.blue(), alpha));
+        }
+    return image;
+}
+
+bool save(const QImage &painted, const QColor &color, const QDir &dir, const QString &name)
 {
     const QString path = dir.filePath(name);
-    if (!image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG")) {
+    if (!inColor(painted, color).save(path, "PNG")) {
         std::fprintf(stderr, "markers: cannot write %s\n", qPrintable(path));
         return false;
     }
@@ -116,13 +130,21 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "markers: no directory %s\n", qPrintable(dir.path()));
         return 1;
     }
+    const struct
+    {
+        QImage (*draw)(const QColor &);
+        QColor color;
+        const char *name;
+    } markers[] = {
+        {crosshair, QColor(0x99, 0x00, 0x33), "max_cursor.png"},
+        {crosshair, QColor(0x00, 0x66, 0x33), "min_cursor.png"},
+        {crosshair, QColor(0x00, 0x66, 0xcc), "point_cursor.png"},
+        {brackets, QColor(0xff, 0x00, 0x00), "ic_view_max_cursor.png"},
+        {brackets, QColor(0x00, 0xff, 0x00), "ic_view_min_cursor.png"},
+        {centreSquare, QColor(0xff, 0xff, 0xff), "ic_view_center_cursor.png"},
+    };
     bool ok = true;
-    ok &= save(crosshair(QColor(0x99, 0x00, 0x33)), dir, QStringLiteral("max_cursor.png"));
-    ok &= save(crosshair(QColor(0x00, 0x66, 0x33)), dir, QStringLiteral("min_cursor.png"));
-    ok &= save(crosshair(QColor(0x00, 0x66, 0xcc)), dir, QStringLiteral("point_cursor.png"));
-    ok &= save(brackets(QColor(0xff, 0x00, 0x00)), dir, QStringLiteral("ic_view_max_cursor.png"));
-    ok &= save(brackets(QColor(0x00, 0xff, 0x00)), dir, QStringLiteral("ic_view_min_cursor.png"));
-    ok &= save(centreSquare(QColor(0xff, 0xff, 0xff)), dir,
-               QStringLiteral("ic_view_center_cursor.png"));
+    for (const auto &marker : markers)
+        ok &= save(marker.draw(marker.color), marker.color, dir, QLatin1String(marker.name));
     return ok ? 0 : 1;
 }
