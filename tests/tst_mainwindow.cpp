@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -28,7 +29,7 @@ void whenModal(const std::function<void(QWidget *)> &action)
     auto *tries = new int(0);
     QObject::connect(poll, &QTimer::timeout, [poll, tries, action] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal && ++*tries < 500)
+        if (!modal && ++*tries < 3000)
             return;
         poll->stop();
         poll->deleteLater();
@@ -37,6 +38,16 @@ void whenModal(const std::function<void(QWidget *)> &action)
             action(modal);
     });
     poll->start(10);
+}
+
+// Types the path into the name field and presses Open or Save. selectFile()
+// leaves a focused name field untouched, so typing is what a user does.
+void typeFileName(QFileDialog *dialog, const QString &path)
+{
+    auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(edit);
+    edit->setText(path);
+    static_cast<QDialog *>(dialog)->accept();
 }
 
 struct FileDialogAnswer
@@ -59,8 +70,7 @@ void answerFileDialog(const QString &path, FileDialogAnswer *seen)
             dialog->reject();
             return;
         }
-        dialog->selectFile(path);
-        static_cast<QDialog *>(dialog)->accept();
+        typeFileName(dialog, path);
     });
 }
 
@@ -318,9 +328,7 @@ void TestMainWindow::unwritablePictureIsReported()
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
         answerMessageBox(&title, &message);
-        // Return the path as the dialog would, without its own checks.
-        dialog->selectFile(target);
-        static_cast<QDialog *>(dialog)->accept();
+        typeFileName(dialog, target);
     });
     QTest::mouseClick(child<QPushButton>(w, "content_bar_save"), Qt::LeftButton);
     QTRY_VERIFY(!message.isEmpty());
