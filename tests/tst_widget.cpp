@@ -1,13 +1,25 @@
 #include "widget.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestWidget : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void framelessFixedWindow();
+
+private:
+    QTemporaryDir dir;
 };
+
+void TestWidget::initTestCase()
+{
+    // The window keeps its settings in the working directory.
+    QVERIFY(QDir::setCurrent(dir.path()));
+}
 
 void TestWidget::framelessFixedWindow()
 {
