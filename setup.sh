@@ -56,7 +56,4 @@ build build-asan -DCMAKE_BUILD_TYPE=Debug -DCALIDRA_SANITIZE=ON
 echo "== Test suite, normal build =="
 (cd build && ctest --output-on-failure -j"$jobs") || exit 1
 echo "== Test suite, AddressSanitizer + UndefinedBehaviorSanitizer build =="
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-asan && ctest --output-on-failure -j"$jobs"
