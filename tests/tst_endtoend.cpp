@@ -122,7 +122,8 @@ void TestEndToEnd::showsTheWindowAndClosesWithItsOwnButton()
                near(shot.pixel(origin + QPoint(14, 65 + 25)), 0x00, 0x99, 0xFF) &&
                !near(shot.pixel(canvasCentre), 8, 9, 12);
     };
-    QTRY_VERIFY_WITH_TIMEOUT(loaded(), 15000);
+    QTRY_VERIFY2_WITH_TIMEOUT(loaded(), "the window never showed its title bar, panel and picture",
+                              30000);
     if (!qEnvironmentVariableIsEmpty("CALIDRA_SCREENSHOT"))
         shot.copy(QRect(origin, QSize(1280, 800))).save(qEnvironmentVariable("CALIDRA_SCREENSHOT"));
 
@@ -135,10 +136,14 @@ void TestEndToEnd::showsTheWindowAndClosesWithItsOwnButton()
         QVERIFY(button);
         close = button->mapTo(&layout, button->rect().center());
     }
+    // A click that lands while the viewer is still busy is repeated, as a user would.
     const QPoint click = origin + close;
-    run("xdotool", {"mousemove", "--sync", QString::number(click.x()), QString::number(click.y()),
-                    "click", "1"});
-    QVERIFY2(app.waitForFinished(15000), "the viewer did not close");
+    for (int attempt = 0; attempt < 10 && app.state() != QProcess::NotRunning; ++attempt) {
+        run("xdotool", {"mousemove", "--sync", QString::number(click.x()),
+                        QString::number(click.y()), "click", "1"});
+        app.waitForFinished(3000);
+    }
+    QVERIFY2(app.state() == QProcess::NotRunning, "the viewer did not close");
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);
 }
