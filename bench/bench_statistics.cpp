@@ -205,13 +205,18 @@ BENCHMARK(BM_ReleaseToStatistics)
     ->Unit(benchmark::kMillisecond);
 
 // The parts, for orientation.
-void BM_InsideScan(benchmark::State &state)
+QPainterPath finishedPath(Shape shape)
 {
-    const Shape shape = Shape(state.range(0));
     const QList<QPoint> stroke = strokeOf(shape);
     drawUpToRelease(shape, stroke);
     send(QEvent::MouseButtonRelease, stroke.last());
-    const QPainterPath path = scene->canvas->drawnShapes().first().path;
+    return scene->canvas->drawnShapes().first().path;
+}
+
+void BM_InsideScan(benchmark::State &state)
+{
+    const Shape shape = Shape(state.range(0));
+    const QPainterPath path = finishedPath(shape);
     for (auto _ : state)
         benchmark::DoNotOptimize(InsideScan(path).insideCount());
     state.SetLabel(shapeName(shape));
@@ -221,10 +226,7 @@ BENCHMARK(BM_InsideScan)->DenseRange(FullRectangle, WildPolygon)->Unit(benchmark
 void BM_OutlineWalk(benchmark::State &state)
 {
     const Shape shape = Shape(state.range(0));
-    const QList<QPoint> stroke = strokeOf(shape);
-    drawUpToRelease(shape, stroke);
-    send(QEvent::MouseButtonRelease, stroke.last());
-    const QPainterPath path = scene->canvas->drawnShapes().first().path;
+    const QPainterPath path = finishedPath(shape);
     for (auto _ : state)
         benchmark::DoNotOptimize(OutlineWalk::samples(path).size());
     state.SetLabel(shapeName(shape));
