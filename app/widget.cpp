@@ -1,5 +1,6 @@
 #include "widget.h"
 
+#include "colortables.h"
 #include "drawlabel.h"
 #include "formattemperature.h"
 #include "logline.h"
@@ -19,6 +20,13 @@
 #include <QSlider>
 #include <QStandardPaths>
 
+// Resources compiled into a static library register only when asked to.
+static void initAppResources()
+{
+    Q_INIT_RESOURCE(icons);
+    Q_INIT_RESOURCE(palettes);
+}
+
 namespace {
 
 const QString LanguageKey = QStringLiteral("/language/value");
@@ -36,6 +44,7 @@ QString folderOrDesktop(const QString &folder)
 
 Widget::Widget(QWidget *parent) : QWidget(parent), ui(new WidgetForm), settings(nullptr)
 {
+    initAppResources();
     ui->setupUi(this);
     settings = new QSettings(QStringLiteral("./parse.ini"), QSettings::IniFormat);
     initView();
@@ -162,11 +171,13 @@ void Widget::setSaveEnabled(bool enabled)
 
 void Widget::updateDrawModeIcons()
 {
-    const int mode = ui->content_image->drawMode();
-    const std::tuple<QPushButton *, int, const char *> buttons[] = {
-        {ui->draw_mode_point, 3, "point"},         {ui->draw_mode_line, 0, "line"},
-        {ui->draw_mode_rect, 1, "rect"},           {ui->draw_mode_oval, 2, "oval"},
-        {ui->draw_mode_irregular, 4, "irregular"},
+    const DrawMode mode = ui->content_image->drawMode();
+    const std::tuple<QPushButton *, DrawMode, const char *> buttons[] = {
+        {ui->draw_mode_point, DrawMode::Point, "point"},
+        {ui->draw_mode_line, DrawMode::Line, "line"},
+        {ui->draw_mode_rect, DrawMode::Rect, "rect"},
+        {ui->draw_mode_oval, DrawMode::Oval, "oval"},
+        {ui->draw_mode_irregular, DrawMode::Irregular, "irregular"},
     };
     for (const auto &b : buttons) {
         const QString path =
@@ -262,7 +273,8 @@ void Widget::on_content_bar_save_clicked()
 {
     const QWidget *content = ui->content_widget;
     const QPixmap picture =
-        ui->content_widget->grab(QRect(0, 50, content->width(), content->height() - 50));
+        ui->content_widget->grab(QRect(0, DrawLabel::ToolBarHeight, content->width(),
+                                       content->height() - DrawLabel::ToolBarHeight));
     const QString name =
         SaveName::propose(currentEntiy.info.infoText1, QDateTime::currentDateTime());
     const QString proposed =
@@ -283,7 +295,7 @@ void Widget::on_content_bar_save_clicked()
     }
 }
 
-void Widget::selectDrawMode(int mode)
+void Widget::selectDrawMode(DrawMode mode)
 {
     ui->content_image->setDrawMode(mode);
     updateDrawModeIcons();
@@ -291,27 +303,27 @@ void Widget::selectDrawMode(int mode)
 
 void Widget::on_draw_mode_point_clicked()
 {
-    selectDrawMode(3);
+    selectDrawMode(DrawMode::Point);
 }
 
 void Widget::on_draw_mode_line_clicked()
 {
-    selectDrawMode(0);
+    selectDrawMode(DrawMode::Line);
 }
 
 void Widget::on_draw_mode_rect_clicked()
 {
-    selectDrawMode(1);
+    selectDrawMode(DrawMode::Rect);
 }
 
 void Widget::on_draw_mode_oval_clicked()
 {
-    selectDrawMode(2);
+    selectDrawMode(DrawMode::Oval);
 }
 
 void Widget::on_draw_mode_irregular_clicked()
 {
-    selectDrawMode(4);
+    selectDrawMode(DrawMode::Irregular);
 }
 
 void Widget::on_pushButton_clicked()
@@ -385,10 +397,10 @@ void Widget::applyLanguage(int index)
 
 void Widget::setPaletteBar(int palette)
 {
-    static const char *const bars[] = {":/res/ic_spectrum.png", ":/res/ic_iron.png",
-                                       ":/res/ic_cool.png", ":/res/ic_white.png",
-                                       ":/res/ic_black.png"};
-    if (palette < 0 || palette > 4)
+    static const char *const bars[ColorLutCount] = {":/res/ic_spectrum.png", ":/res/ic_iron.png",
+                                                    ":/res/ic_cool.png", ":/res/ic_white.png",
+                                                    ":/res/ic_black.png"};
+    if (palette < 0 || palette >= ColorLutCount)
         return;
     ui->content_corlorlut_label->setPixmap(QPixmap(QString::fromLatin1(bars[palette])));
     ui->content_corlorlut_label->setScaledContents(true);

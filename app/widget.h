@@ -1,6 +1,7 @@
 #ifndef WIDGET_H
 #define WIDGET_H
 
+#include "drawmode.h"
 #include "parseentiy.h"
 
 #include <QWidget>
@@ -55,7 +56,7 @@ private:
     void applyLanguage(int index);
     void setPaletteBar(int palette);
     void showDeviceTemperatures();
-    void selectDrawMode(int mode);
+    void selectDrawMode(DrawMode mode);
     int storedLanguage() const;
 
     WidgetForm *ui;

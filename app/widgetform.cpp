@@ -74,7 +74,7 @@ void WidgetForm::setupUi(QWidget *window)
 
     content_image = new DrawLabel(content_widget);
     content_image->setObjectName(QStringLiteral("content_image"));
-    content_image->setGeometry(-190, 50, 900, 685);
+    content_image->setGeometry(-190, DrawLabel::ToolBarHeight, 900, 685);
     content_image->setSizePolicy(policy(QSizePolicy::Fixed, QSizePolicy::Fixed, content_image));
     content_image->setMargin(0);
 
@@ -137,8 +137,8 @@ void WidgetForm::setupContentBar()
 {
     content_bar_widget = new QWidget(content_widget);
     content_bar_widget->setObjectName(QStringLiteral("content_bar_widget"));
-    content_bar_widget->setGeometry(0, 0, 1280, 50);
-    fix(content_bar_widget, 1280, 50);
+    content_bar_widget->setGeometry(0, 0, 1280, DrawLabel::ToolBarHeight);
+    fix(content_bar_widget, 1280, DrawLabel::ToolBarHeight);
     horizontalLayout_6 = new QHBoxLayout(content_bar_widget);
     horizontalLayout_6->setObjectName(QStringLiteral("horizontalLayout_6"));
     content_bar_open = button(content_bar_widget, horizontalLayout_6, "content_bar_open");

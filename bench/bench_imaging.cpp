@@ -74,7 +74,8 @@ void BM_PaletteRender(benchmark::State &state)
 {
     const ParseEntiy &e = sample->entiy;
     ImageThread thread(ImageThread::FuseMode);
-    thread.setFuseData(e.cameraImage, e.greyData, e.greyWidth, e.greyHeight, Iron, 50);
+    thread.setFuseData(e.cameraImage, e.greyData, e.greyWidth, e.greyHeight, int(ColorLut::Iron),
+                       50);
     for (auto _ : state) {
         const QImage picture = thread.renderThermal();
         benchmark::DoNotOptimize(picture.constBits());
@@ -88,7 +89,8 @@ void BM_FusedRender(benchmark::State &state)
     ImageThread thread(ImageThread::FuseMode);
     int rate = 0;
     for (auto _ : state) {
-        thread.setFuseData(e.cameraImage, e.greyData, e.greyWidth, e.greyHeight, Iron, rate);
+        thread.setFuseData(e.cameraImage, e.greyData, e.greyWidth, e.greyHeight,
+                           int(ColorLut::Iron), rate);
         const QImage picture = thread.renderFused();
         benchmark::DoNotOptimize(picture.constBits());
         rate = (rate + 1) % 101;
@@ -105,7 +107,7 @@ void BM_FusedNoScaling(benchmark::State &state)
     ImageThread thread(ImageThread::FuseMode);
     int rate = 0;
     for (auto _ : state) {
-        thread.setFuseData(photo, e.greyData, e.greyWidth, e.greyHeight, Iron, rate);
+        thread.setFuseData(photo, e.greyData, e.greyWidth, e.greyHeight, int(ColorLut::Iron), rate);
         const QImage picture = thread.renderFused();
         benchmark::DoNotOptimize(picture.constBits());
         rate = (rate + 1) % 101;

@@ -47,9 +47,11 @@ const char *shapeName(Shape shape)
     return "";
 }
 
-int shapeMode(Shape shape)
+DrawMode shapeMode(Shape shape)
 {
-    return shape == FullRectangle ? Rect : shape == FullOval ? Oval : Irregular;
+    return shape == FullRectangle ? DrawMode::Rect
+           : shape == FullOval    ? DrawMode::Oval
+                                  : DrawMode::Irregular;
 }
 
 // Mouse positions of the drag that draws the shape: press, moves, release.

@@ -3,10 +3,10 @@
 #include "formatminmax.h"
 #include "formattemperature.h"
 #include "imagethread.h"
-#include "insidescan.h"
 #include "logline.h"
-#include "outlinewalk.h"
+#include "minmaxsearch.h"
 #include "parsethread.h"
+#include "shapecells.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -15,16 +15,15 @@
 #include <QtMath>
 #include <algorithm>
 
+// Resources compiled into a static library register only when asked to.
+static void initCanvasResources()
+{
+    Q_INIT_RESOURCE(markers);
+}
+
 namespace {
 
 constexpr double MinimumLength = 25.0;
-constexpr int ToolBarHeight = 50;
-
-// Proportional scaling of one coordinate, division first, truncated.
-int scaleCoordinate(double value, int from, int to)
-{
-    return int(value / from * to);
-}
 
 QRectF spannedRect(const QPoint &a, const QPoint &b)
 {
@@ -41,14 +40,15 @@ void setPenColor(QPainter *painter, const QColor &color)
 
 } // namespace
 
-DrawLabel::DrawLabel(QWidget *parent)
-    : QLabel(parent), minCursor(QStringLiteral(":/res/min_cursor.png")),
-      maxCursor(QStringLiteral(":/res/max_cursor.png")),
-      pointCursor(QStringLiteral(":/res/point_cursor.png")),
-      viewMinCursor(QStringLiteral(":/res/ic_view_min_cursor.png")),
-      viewMaxCursor(QStringLiteral(":/res/ic_view_max_cursor.png")),
-      viewCenterCursor(QStringLiteral(":/res/ic_view_center_cursor.png"))
+DrawLabel::DrawLabel(QWidget *parent) : QLabel(parent)
 {
+    initCanvasResources();
+    minCursor = QPixmap(QStringLiteral(":/res/min_cursor.png"));
+    maxCursor = QPixmap(QStringLiteral(":/res/max_cursor.png"));
+    pointCursor = QPixmap(QStringLiteral(":/res/point_cursor.png"));
+    viewMinCursor = QPixmap(QStringLiteral(":/res/ic_view_min_cursor.png"));
+    viewMaxCursor = QPixmap(QStringLiteral(":/res/ic_view_max_cursor.png"));
+    viewCenterCursor = QPixmap(QStringLiteral(":/res/ic_view_center_cursor.png"));
     qRegisterMetaType<ParseEntiy>("ParseEntiy");
     qRegisterMetaType<ImageThread *>("ImageThread*");
 }
@@ -104,7 +104,7 @@ void DrawLabel::onParseEntiy(ParseEntiy e)
     entiy = e;
     entiyGeneration = openGeneration;
     means = MeanMatrix(entiy.tempData, entiy.tempWidth, entiy.tempHeight);
-    tempUnit = entiy.info.deviceUnit != 0 ? Fahrenheit : Celsius;
+    tempUnit = entiy.info.deviceUnit != 0 ? int(TempUnit::Fahrenheit) : int(TempUnit::Celsius);
 
     const IrFeat &feat = entiy.info.feat;
     CALIDRA_LOG << "Max"
@@ -172,11 +172,9 @@ void DrawLabel::showPicture(const QPixmap &picture)
     if (qint64(pw) * ph == 0)
         return;
     if (qint64(scaledWidth) * scaledHeight == 0) {
-        const double sx = double(areaWidth) / pw;
-        const double sy = double(areaHeight) / ph;
-        const double s = std::min(sx, sy);
-        scaledWidth = int(pw * s);
-        scaledHeight = int(ph * s);
+        const QSize scaled = ViewMapping::fit(picture.size(), QSize(areaWidth, areaHeight));
+        scaledWidth = scaled.width();
+        scaledHeight = scaled.height();
     }
     resize(scaledWidth, scaledHeight);
     move((areaWidth - scaledWidth) / 2, (areaHeight - scaledHeight) / 2 + ToolBarHeight);
@@ -187,16 +185,13 @@ void DrawLabel::showPicture(const QPixmap &picture)
 
 QPoint DrawLabel::mapPoint(const QPointF &p, bool toMatrix) const
 {
-    if (toMatrix) {
-        if (scaledWidth <= 0 || scaledHeight <= 0)
-            return QPoint();
-        return QPoint(scaleCoordinate(p.x(), scaledWidth, entiy.tempWidth),
-                      scaleCoordinate(p.y(), scaledHeight, entiy.tempHeight));
-    }
-    if (entiy.tempWidth <= 0 || entiy.tempHeight <= 0)
-        return QPoint();
-    return QPoint(scaleCoordinate(p.x(), entiy.tempWidth, scaledWidth),
-                  scaleCoordinate(p.y(), entiy.tempHeight, scaledHeight));
+    const ViewMapping m = mapping();
+    return toMatrix ? m.toMatrix(p) : m.toCanvas(p);
+}
+
+ViewMapping DrawLabel::mapping() const
+{
+    return ViewMapping(QSize(scaledWidth, scaledHeight), QSize(entiy.tempWidth, entiy.tempHeight));
 }
 
 void DrawLabel::resizeEvent(QResizeEvent *event)
@@ -228,73 +223,22 @@ float DrawLabel::cellValue(const QPoint &cell) const
 
 QList<QPoint> DrawLabel::cellsOf(const QPainterPath &path, bool outlineOnly) const
 {
-    QList<QPoint> cells;
-    if (path.isEmpty() || scaledWidth <= 0 || scaledHeight <= 0)
-        return cells;
-
-    const QVector<QPointF> outline = OutlineWalk::samples(path);
-    const InsideScan scan(outlineOnly ? QPainterPath() : path);
-    cells.reserve(int(outline.size() + scan.insideCount()));
-    for (const QPointF &p : outline)
-        cells.append(mapPoint(p, true));
-    if (outlineOnly)
-        return cells;
-
-    // The mapping scales each axis on its own, so columns and rows are mapped
-    // once; the interior is listed column by column, top to bottom.
-    const int columns = scan.columnCount();
-    const int rows = scan.rowCount();
-    QVector<int> columnCell(columns);
-    for (int c = 0; c < columns; ++c)
-        columnCell[c] = mapPoint(QPointF(scan.firstColumn() + c, 0), true).x();
-    QVector<int> rowCell(rows);
-    for (int r = 0; r < rows; ++r)
-        rowCell[r] = mapPoint(QPointF(0, scan.firstRow() + r), true).y();
-    QVector<int> next(rows, 0);
-    for (int c = 0; c < columns; ++c) {
-        const int px = scan.firstColumn() + c;
-        for (int r = 0; r < rows; ++r) {
-            const QVector<InsideScan::Span> &spans = scan.spans(r);
-            int &k = next[r];
-            while (k < spans.size() && spans[k].end <= px)
-                ++k;
-            if (k < spans.size() && spans[k].begin <= px)
-                cells.append(QPoint(columnCell[c], rowCell[r]));
-        }
-    }
-    return cells;
+    return ShapeCells::of(path, outlineOnly, mapping());
 }
 
 ThermalMinMax DrawLabel::computeMinMax(const QList<QPoint> &cells) const
 {
-    ThermalMinMax result;
-    if (cells.isEmpty())
-        return result;
-    result.maxTemp = result.minTemp = cellValue(cells.first());
-    result.maxPos = result.minPos = cells.first();
-    for (const QPoint &cell : cells) {
-        const float v = cellValue(cell);
-        if (v >= result.maxTemp) {
-            result.maxTemp = v;
-            result.maxPos = cell;
-        }
-        if (v < result.minTemp) {
-            result.minTemp = v;
-            result.minPos = cell;
-        }
-    }
-    result.deviceUnit = entiy.info.deviceUnit;
-    return result;
+    return findMinMax(cells, means, entiy.info.deviceUnit);
 }
 
 // ---- drawing interaction ----------------------------------------------------
 
-void DrawLabel::setDrawMode(int mode)
+void DrawLabel::setDrawMode(DrawMode mode)
 {
     activeDrawMode = mode;
 }
 
-int DrawLabel::drawMode() const
+DrawMode DrawLabel::drawMode() const
 {
     return activeDrawMode;
 }
@@ -333,7 +277,7 @@ void DrawLabel::mousePressEvent(QMouseEvent *event)
         return;
     }
     startPoint = event->pos();
-    if (activeDrawMode == Irregular) {
+    if (activeDrawMode == DrawMode::Irregular) {
         polygonPath.clear();
         polygonPath.moveTo(startPoint);
     }
@@ -368,20 +312,20 @@ void DrawLabel::mouseReleaseEvent(QMouseEvent *event)
 void DrawLabel::updatePreview(const QPoint &p)
 {
     switch (activeDrawMode) {
-    case Line:
+    case DrawMode::Line:
         previewPath.clear();
         previewPath.moveTo(startPoint);
         previewPath.lineTo(p);
         break;
-    case Rect:
+    case DrawMode::Rect:
         previewPath.clear();
         previewPath.addRect(spannedRect(startPoint, p));
         break;
-    case Oval:
+    case DrawMode::Oval:
         previewPath.clear();
         previewPath.addEllipse(spannedRect(startPoint, p));
         break;
-    case Irregular:
+    case DrawMode::Irregular:
         polygonPath.lineTo(p);
         break;
     default:
@@ -400,7 +344,7 @@ void DrawLabel::addPathShape(const QPainterPath &path, bool outlineOnly)
 void DrawLabel::finishShape()
 {
     switch (activeDrawMode) {
-    case Line:
+    case DrawMode::Line:
         previewPath.clear();
         previewPath.moveTo(startPoint);
         previewPath.lineTo(endPoint);
@@ -410,10 +354,10 @@ void DrawLabel::finishShape()
         }
         addPathShape(previewPath, true);
         break;
-    case Rect:
-    case Oval: {
+    case DrawMode::Rect:
+    case DrawMode::Oval: {
         previewPath.clear();
-        if (activeDrawMode == Rect)
+        if (activeDrawMode == DrawMode::Rect)
             previewPath.addRect(spannedRect(startPoint, endPoint));
         else
             previewPath.addEllipse(spannedRect(startPoint, endPoint));
@@ -423,13 +367,13 @@ void DrawLabel::finishShape()
         CALIDRA_LOG << "点距：" << distance;
         if (distance > MinimumLength)
             addPathShape(previewPath, false);
-        else if (activeDrawMode == Rect)
+        else if (activeDrawMode == DrawMode::Rect)
             CALIDRA_LOG << "矩形两点距离太短";
         else
             CALIDRA_LOG << "圆两点距离太短";
         break;
     }
-    case Point: {
+    case DrawMode::Point: {
         const QPoint cell = mapPoint(endPoint, true);
         for (const DrawPath &shape : qAsConst(shapes))
             if (shape.type == DrawPath::PointShape && shape.point == cell)
@@ -437,7 +381,7 @@ void DrawLabel::finishShape()
         shapes.append(DrawPath(cell));
         break;
     }
-    case Irregular:
+    case DrawMode::Irregular:
         if (polygonPath.isEmpty())
             return;
         polygonPath.lineTo(endPoint);
@@ -477,13 +421,13 @@ void DrawLabel::paintEvent(QPaintEvent *)
     for (const DrawPath &shape : qAsConst(shapes)) {
         if (shape.type == DrawPath::PointShape) {
             drawMarker(&painter, shape.point, formatTemperature(cellValue(shape.point), tempUnit),
-                       PointMarker);
+                       MarkerKind::Point);
         } else {
             painter.drawPath(shape.path);
             drawMarker(&painter, shape.minMax.maxPos, formatMinMax(shape.minMax, false, tempUnit),
-                       MaxMarker);
+                       MarkerKind::Max);
             drawMarker(&painter, shape.minMax.minPos, formatMinMax(shape.minMax, true, tempUnit),
-                       MinMarker);
+                       MarkerKind::Min);
         }
     }
     if (!previewPath.isEmpty())
@@ -514,11 +458,12 @@ void DrawLabel::drawImageExtremes(QPainter *painter)
     painter->drawText(QRect(int(cx - centreWidth * 0.5), cy + 25, centreWidth, metrics.height()),
                       alignment, centre);
 
-    // Device points are given on a 240 x 320 frame whatever the matrix size.
+    const ViewMapping view = mapping();
     const auto drawExtreme = [&](const IrPoint &point, const char *message, const QPixmap &image,
                                  const char *color) {
-        const int x = int(point.x / 240.0 * scaledWidth);
-        const int y = int(point.y / 320.0 * scaledHeight);
+        const QPoint anchor = view.deviceToCanvas(point.x, point.y);
+        const int x = anchor.x();
+        const int y = anchor.y();
         CALIDRA_LOG << message << QPoint(x, y);
         painter->drawPixmap(QRect(int(x - 12.5), int(y - 12.5), 25, 25), image);
         const QString text = formatTemperature(float(point.temp / 10.0), tempUnit);
@@ -549,16 +494,17 @@ QRect DrawLabel::markerLabelRect(const QPointF &anchor, const QSize &text) const
     return QRect(left, top, tw, th);
 }
 
-void DrawLabel::drawMarker(QPainter *painter, const QPoint &cell, const QString &text, int kind)
+void DrawLabel::drawMarker(QPainter *painter, const QPoint &cell, const QString &text,
+                           MarkerKind kind)
 {
     const QPoint pos = mapPoint(cell, false);
     const QColor remembered = painter->pen().color();
     QColor color(Qt::yellow);
     const QPixmap *image = &pointCursor;
-    if (kind == MaxMarker) {
+    if (kind == MarkerKind::Max) {
         color = Qt::red;
         image = &maxCursor;
-    } else if (kind == MinMarker) {
+    } else if (kind == MarkerKind::Min) {
         color = Qt::green;
         image = &minCursor;
     }

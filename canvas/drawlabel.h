@@ -6,6 +6,7 @@
 #include "meanmatrix.h"
 #include "parseentiy.h"
 #include "thermalminmax.h"
+#include "viewmapping.h"
 
 #include <QHash>
 #include <QImage>
@@ -26,7 +27,10 @@ class DrawLabel : public QLabel
 {
     Q_OBJECT
 public:
-    enum MarkerKind { MaxMarker = 0, MinMarker = 1, PointMarker = 2 };
+    enum class MarkerKind { Max = 0, Min = 1, Point = 2 };
+
+    // The tool bar above the canvas; the canvas is placed below it.
+    static constexpr int ToolBarHeight = 50;
 
     explicit DrawLabel(QWidget *parent = nullptr);
     ~DrawLabel() override;
@@ -37,11 +41,13 @@ public:
     // Canvas pixel to matrix cell (toMatrix) or back; (0, 0) while there is
     // no display size or no matrix to scale by.
     QPoint mapPoint(const QPointF &p, bool toMatrix) const;
+    // The canvas shown against the matrix of the current file.
+    ViewMapping mapping() const;
 
     void setTempUnit(int unit);
     int getTempUnit() const;
-    void setDrawMode(int mode);
-    int drawMode() const;
+    void setDrawMode(DrawMode mode);
+    DrawMode drawMode() const;
     void undoShape();
     void clearShapes();
 
@@ -85,7 +91,7 @@ protected:
     virtual ImageThread *newImageThread();
 
     void drawImageExtremes(QPainter *painter);
-    void drawMarker(QPainter *painter, const QPoint &cell, const QString &text, int kind);
+    void drawMarker(QPainter *painter, const QPoint &cell, const QString &text, MarkerKind kind);
     void drawTextBox(QPainter *painter, const QRectF &rect);
 
 private:
@@ -109,7 +115,7 @@ private:
     QList<DrawPath> shapes;
     QPainterPath previewPath;
     QPainterPath polygonPath;
-    int activeDrawMode = Point;
+    DrawMode activeDrawMode = DrawMode::Point;
     bool hasImage = false;
     QPixmap minCursor;
     QPixmap maxCursor;

@@ -2,6 +2,6 @@
 #define DRAWMODE_H
 
 // The active drawing tool of the canvas; also the value each tool button sets.
-enum DrawMode { Line = 0, Rect = 1, Oval = 2, Point = 3, Irregular = 4 };
+enum class DrawMode { Line = 0, Rect = 1, Oval = 2, Point = 3, Irregular = 4 };
 
 #endif // DRAWMODE_H

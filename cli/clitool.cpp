@@ -4,8 +4,12 @@
 #include "rendercommand.h"
 #include "samplecommand.h"
 
+#include <QCommandLineParser>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -35,18 +39,26 @@ private:
     bool active;
 };
 
+// Every command, in the order the usage lists them.
+std::vector<std::unique_ptr<CliCommand>> commands()
+{
+    std::vector<std::unique_ptr<CliCommand>> all;
+    all.push_back(std::make_unique<InfoCommand>());
+    all.push_back(std::make_unique<SampleCommand>());
+    all.push_back(std::make_unique<RenderCommand>());
+    return all;
+}
+
 } // namespace
 
 QString CliTool::usage()
 {
-    return QStringLiteral(
-        "usage: calidra-cli [--verbose] COMMAND ...\n"
-        "  info FILE...                       print what a radiometric JPEG holds, as JSON\n"
-        "  sample -o FILE [--no-photo] [--seed N]\n"
-        "                                     write a synthetic radiometric JPEG\n"
-        "  render FILE -o OUT.png [--palette N] [--fuse R] [--thermal-only]\n"
-        "                                     write the rendered picture as PNG\n"
-        "  --help, --version\n");
+    QString text = QStringLiteral("usage: calidra-cli [--verbose] COMMAND ...\n");
+    for (const auto &command : commands())
+        text += QStringLiteral("  %1 %2\n").arg(command->name(), command->synopsis());
+    text += QStringLiteral("  --help, --version\n"
+                           "'calidra-cli COMMAND --help' describes a command and its options.\n");
+    return text;
 }
 
 int CliTool::run(const QStringList &args)
@@ -58,33 +70,44 @@ int CliTool::run(const QStringList &args)
 
 int CliTool::run(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    QStringList rest = args.mid(1);
-    const bool verbose = rest.removeAll(QStringLiteral("--verbose")) > 0;
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    // Everything from the command on belongs to the command.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show the commands."));
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Show the version."));
+    const QCommandLineOption verbose(QStringLiteral("verbose"),
+                                     QStringLiteral("Also print the reader's log lines."));
+    parser.addOptions({help, version, verbose});
+    parser.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("The command."));
 
-    if (rest.contains(QStringLiteral("--help")) || rest.contains(QStringLiteral("-h"))) {
+    int status = CliCommand::UsageError;
+    if (!parser.parse(args.isEmpty() ? QStringList{QStringLiteral("calidra-cli")} : args)) {
+        err << "calidra-cli: " << parser.errorText() << " Try 'calidra-cli --help'.\n";
+    } else if (parser.isSet(help)) {
         out << usage();
-        return Ok;
-    }
-    if (rest.contains(QStringLiteral("--version"))) {
+        status = CliCommand::Ok;
+    } else if (parser.isSet(version)) {
         out << "calidra-cli " << CALIDRA_VERSION << "\n";
-        return Ok;
-    }
-    if (rest.isEmpty()) {
+        status = CliCommand::Ok;
+    } else if (parser.positionalArguments().isEmpty()) {
         err << "calidra-cli: no command given; try 'calidra-cli --help'\n";
-        return UsageError;
+    } else {
+        QStringList rest = parser.positionalArguments();
+        const QString name = rest.takeFirst();
+        const auto all = commands();
+        const auto found =
+            std::find_if(all.begin(), all.end(), [&](const auto &c) { return c->name() == name; });
+        if (found == all.end()) {
+            err << "calidra-cli: unknown command '" << name << "'; try 'calidra-cli --help'\n";
+        } else {
+            const bool talk = parser.isSet(verbose) || rest.contains(QStringLiteral("--verbose"));
+            const HandlerScope logScope(talk);
+            status = (*found)->run(rest, out, err);
+        }
     }
-
-    const HandlerScope logScope(verbose);
-    const QString command = rest.takeFirst();
-    int status = UsageError;
-    if (command == QLatin1String("info"))
-        status = InfoCommand::run(rest, out, err);
-    else if (command == QLatin1String("sample"))
-        status = SampleCommand::run(rest, out, err);
-    else if (command == QLatin1String("render"))
-        status = RenderCommand::run(rest, out, err);
-    else
-        err << "calidra-cli: unknown command '" << command << "'; try 'calidra-cli --help'\n";
     out.flush();
     err.flush();
     return status;

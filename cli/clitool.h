@@ -4,13 +4,11 @@
 #include <QStringList>
 #include <QTextStream>
 
-// calidra-cli: dispatches a command line to its command.
+// calidra-cli: the options common to every command, then the command itself.
 // Exit status: 0 success, 1 a file was not usable, 2 usage error.
 class CliTool
 {
 public:
-    enum Status { Ok = 0, Unusable = 1, UsageError = 2 };
-
     // args[0] is the program name, as in QCoreApplication::arguments().
     static int run(const QStringList &args);
     static int run(const QStringList &args, QTextStream &out, QTextStream &err);

@@ -1,6 +1,5 @@
 #include "infocommand.h"
 
-#include "clitool.h"
 #include "parsetools.h"
 
 #include <QJsonArray>
@@ -49,20 +48,23 @@ QJsonObject InfoCommand::describe(const QString &file, const ParseEntiy &e)
                        {"info", info}};
 }
 
-int InfoCommand::run(const QStringList &args, QTextStream &out, QTextStream &err)
+QString InfoCommand::description() const
 {
-    QStringList files;
-    for (const QString &arg : args) {
-        if (arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("-")) {
-            err << "calidra-cli info: unknown option '" << arg << "'\n";
-            return CliTool::UsageError;
-        }
-        files << arg;
-    }
-    if (files.isEmpty()) {
-        err << "calidra-cli info: missing FILE; usage: calidra-cli info FILE...\n";
-        return CliTool::UsageError;
-    }
+    return QStringLiteral("Prints what each radiometric JPEG holds, as JSON: one object for one "
+                          "file, an array in argument order for several.");
+}
+
+void InfoCommand::addOptions(QCommandLineParser &parser) const
+{
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Radiometric JPEG files."),
+                                 QStringLiteral("FILE..."));
+}
+
+int InfoCommand::execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err)
+{
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty())
+        return usageError(err, QStringLiteral("missing FILE"));
 
     bool allValid = true;
     QJsonArray results;
@@ -74,5 +76,5 @@ int InfoCommand::run(const QStringList &args, QTextStream &out, QTextStream &err
     const QJsonDocument doc =
         results.size() == 1 ? QJsonDocument(results.first().toObject()) : QJsonDocument(results);
     out << doc.toJson(QJsonDocument::Indented);
-    return allValid ? CliTool::Ok : CliTool::Unusable;
+    return allValid ? Ok : Unusable;
 }

@@ -1,16 +1,13 @@
 #include "rendercommand.h"
 
-#include "clitool.h"
 #include "colortables.h"
-#include "imagethread.h"
+#include "fusion.h"
+#include "paletterender.h"
 #include "parsetools.h"
 
 #include <QImage>
 
 namespace {
-
-const char Usage[] = "usage: calidra-cli render FILE -o OUT.png [--palette N] [--fuse R] "
-                     "[--thermal-only]";
 
 bool takeInt(const QString &text, int low, int high, int &value)
 {
@@ -24,89 +21,72 @@ bool takeInt(const QString &text, int low, int high, int &value)
 
 } // namespace
 
-int RenderCommand::run(const QStringList &args, QTextStream &out, QTextStream &err)
+QString RenderCommand::description() const
 {
-    Q_UNUSED(out);
-    QString file;
-    QString output;
-    bool thermalOnly = false;
-    bool paletteGiven = false;
-    bool fuseGiven = false;
+    return QStringLiteral("Writes the picture the viewer shows for FILE (the grey image through "
+                          "the palette, blended with the visible photo) as PNG. Palette and "
+                          "fusion rate default to the file's own.");
+}
+
+void RenderCommand::addOptions(QCommandLineParser &parser) const
+{
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A radiometric JPEG."));
+    parser.addOption(QCommandLineOption(QStringLiteral("o"), QStringLiteral("Output PNG file."),
+                                        QStringLiteral("OUT.png")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("palette"),
+        QStringLiteral("0 SPECTRA, 1 IRON, 2 COOL, 3 WHITEHOT, 4 BLACKHOT."), QStringLiteral("N")));
+    parser.addOption(QCommandLineOption(QStringLiteral("fuse"),
+                                        QStringLiteral("Share of the palette picture, 0 to 100."),
+                                        QStringLiteral("R")));
+    parser.addOption(QCommandLineOption(QStringLiteral("thermal-only"),
+                                        QStringLiteral("The palette picture alone, no photo.")));
+}
+
+int RenderCommand::execute(const QCommandLineParser &parser, QTextStream &, QTextStream &err)
+{
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty())
+        return usageError(err, QStringLiteral("missing FILE"));
+    if (files.size() > 1)
+        return usageError(err, QStringLiteral("only one FILE may be given"));
+    const QString file = files.first();
+    const QString output = parser.value(QStringLiteral("o"));
+    if (output.isEmpty())
+        return usageError(err, QStringLiteral("missing -o OUT.png"));
     int palette = 0;
+    const bool paletteGiven = parser.isSet(QStringLiteral("palette"));
+    // The viewer's selector offers exactly these; a file may carry others.
+    if (paletteGiven &&
+        !takeInt(parser.value(QStringLiteral("palette")), 0, ColorLutCount - 1, palette)) {
+        return usageError(
+            err, QStringLiteral("--palette needs a number from 0 to %1").arg(ColorLutCount - 1));
+    }
     int fuseRate = 0;
+    const bool fuseGiven = parser.isSet(QStringLiteral("fuse"));
+    if (fuseGiven && !takeInt(parser.value(QStringLiteral("fuse")), 0, 100, fuseRate))
+        return usageError(err, QStringLiteral("--fuse needs a number from 0 to 100"));
+    const bool thermalOnly = parser.isSet(QStringLiteral("thermal-only"));
 
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        const bool hasValue = i + 1 < args.size();
-        if (arg == QLatin1String("-o")) {
-            if (!hasValue) {
-                err << "calidra-cli render: -o needs a file name; " << Usage << "\n";
-                return CliTool::UsageError;
-            }
-            output = args.at(++i);
-        } else if (arg == QLatin1String("--palette")) {
-            // The viewer's selector offers exactly these; a file may carry others.
-            if (!hasValue || !takeInt(args.at(++i), 0, ColorLutCount - 1, palette)) {
-                err << "calidra-cli render: --palette needs a number from 0 to "
-                    << ColorLutCount - 1 << "\n";
-                return CliTool::UsageError;
-            }
-            paletteGiven = true;
-        } else if (arg == QLatin1String("--fuse")) {
-            if (!hasValue || !takeInt(args.at(++i), 0, 100, fuseRate)) {
-                err << "calidra-cli render: --fuse needs a number from 0 to 100\n";
-                return CliTool::UsageError;
-            }
-            fuseGiven = true;
-        } else if (arg == QLatin1String("--thermal-only")) {
-            thermalOnly = true;
-        } else if (arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("-")) {
-            err << "calidra-cli render: unknown option '" << arg << "'; " << Usage << "\n";
-            return CliTool::UsageError;
-        } else if (file.isEmpty()) {
-            file = arg;
-        } else {
-            err << "calidra-cli render: only one FILE may be given; " << Usage << "\n";
-            return CliTool::UsageError;
-        }
-    }
-    if (file.isEmpty()) {
-        err << "calidra-cli render: missing FILE; " << Usage << "\n";
-        return CliTool::UsageError;
-    }
-    if (output.isEmpty()) {
-        err << "calidra-cli render: missing -o OUT.png; " << Usage << "\n";
-        return CliTool::UsageError;
-    }
-
-    if (!ParseTools::fileExists(file)) {
-        err << "calidra-cli render: " << file << " does not exist or is empty\n";
-        return CliTool::Unusable;
-    }
+    if (!ParseTools::fileExists(file))
+        return fail(err, Unusable, file + QStringLiteral(" does not exist or is empty"));
     const ParseEntiy entiy = ParseTools::parseFile(file);
-    if (!entiy.isValid()) {
-        err << "calidra-cli render: " << file << " is not a usable radiometric JPEG\n";
-        return CliTool::Unusable;
-    }
+    if (!entiy.isValid())
+        return fail(err, Unusable, file + QStringLiteral(" is not a usable radiometric JPEG"));
     if (!thermalOnly && entiy.cameraImage.sizeInBytes() < 1) {
-        err << "calidra-cli render: " << file
-            << " has no visible photo to fuse with; use --thermal-only\n";
-        return CliTool::Unusable;
+        return fail(err, Unusable,
+                    file +
+                        QStringLiteral(" has no visible photo to fuse with; use --thermal-only"));
     }
 
-    // The same worker the viewer uses, called on this thread.
-    ImageThread renderer(ImageThread::FuseMode);
-    renderer.setFuseData(entiy.cameraImage, entiy.greyData, entiy.greyWidth, entiy.greyHeight,
-                         paletteGiven ? palette : entiy.info.colorLut,
-                         fuseGiven ? fuseRate : entiy.info.fuseRate);
-    const QImage picture = thermalOnly ? renderer.renderThermal() : renderer.renderFused();
-    if (picture.isNull()) {
-        err << "calidra-cli render: " << file << " gave no picture\n";
-        return CliTool::Unusable;
-    }
-    if (!picture.save(output, "PNG")) {
-        err << "calidra-cli render: cannot write " << output << "\n";
-        return CliTool::Unusable;
-    }
-    return CliTool::Ok;
+    const QImage thermal = renderPalette(entiy.greyData, entiy.greyWidth, entiy.greyHeight,
+                                         paletteGiven ? palette : entiy.info.colorLut);
+    const QImage picture = thermalOnly ? thermal
+                                       : fuseImages(entiy.cameraImage, thermal,
+                                                    fuseGiven ? fuseRate : entiy.info.fuseRate);
+    if (picture.isNull())
+        return fail(err, Unusable, file + QStringLiteral(" gave no picture"));
+    if (!picture.save(output, "PNG"))
+        return fail(err, Unusable, QStringLiteral("cannot write ") + output);
+    return Ok;
 }

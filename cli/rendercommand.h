@@ -1,13 +1,22 @@
 #ifndef RENDERCOMMAND_H
 #define RENDERCOMMAND_H
 
-#include <QStringList>
-#include <QTextStream>
+#include "clicommand.h"
 
-class RenderCommand
+// calidra-cli render FILE -o OUT.png: the picture the viewer shows, as PNG.
+class RenderCommand : public CliCommand
 {
 public:
-    static int run(const QStringList &args, QTextStream &out, QTextStream &err);
+    QString name() const override { return QStringLiteral("render"); }
+    QString synopsis() const override
+    {
+        return QStringLiteral("FILE -o OUT.png [--palette N] [--fuse R] [--thermal-only]");
+    }
+    QString description() const override;
+
+protected:
+    void addOptions(QCommandLineParser &parser) const override;
+    int execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) override;
 };
 
 #endif // RENDERCOMMAND_H

@@ -1,13 +1,10 @@
 #include "samplecommand.h"
 
-#include "clitool.h"
 #include "samplegenerator.h"
 
 #include <QSaveFile>
 
 namespace {
-
-const char Usage[] = "usage: calidra-cli sample -o FILE [--no-photo] [--seed N]";
 
 // Digits only: toUInt() alone would also take "+5" and " 5".
 bool parseSeed(const QString &text, quint32 &seed)
@@ -25,48 +22,52 @@ bool parseSeed(const QString &text, quint32 &seed)
 
 } // namespace
 
-int SampleCommand::run(const QStringList &args, QTextStream &, QTextStream &err)
+QString SampleCommand::description() const
 {
-    QString path;
+    return QStringLiteral("Writes a synthetic radiometric JPEG: a room scene with a hot pipe, a "
+                          "motor and a cold can, the same bytes for the same seed.");
+}
+
+void SampleCommand::addOptions(QCommandLineParser &parser) const
+{
+    parser.addOption(QCommandLineOption(QStringLiteral("o"), QStringLiteral("Output file."),
+                                        QStringLiteral("FILE")));
+    parser.addOption(QCommandLineOption(QStringLiteral("no-photo"),
+                                        QStringLiteral("Leave out the visible photo.")));
+    parser.addOption(QCommandLineOption(QStringLiteral("seed"),
+                                        QStringLiteral("0 to 4294967295 (default 1)."),
+                                        QStringLiteral("N")));
+}
+
+int SampleCommand::execute(const QCommandLineParser &parser, QTextStream &, QTextStream &err)
+{
+    if (!parser.positionalArguments().isEmpty()) {
+        return usageError(
+            err,
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    }
+    const QString path = parser.value(QStringLiteral("o"));
+    if (path.isEmpty())
+        return usageError(err, QStringLiteral("missing -o FILE"));
     quint32 seed = 1;
-    bool withPhoto = true;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        if (arg == QLatin1String("--no-photo")) {
-            withPhoto = false;
-        } else if (arg == QLatin1String("-o") || arg == QLatin1String("--seed")) {
-            if (i + 1 >= args.size()) {
-                err << "calidra-cli sample: " << arg << " needs a value; " << Usage << "\n";
-                return CliTool::UsageError;
-            }
-            const QString value = args[++i];
-            if (arg == QLatin1String("-o")) {
-                path = value;
-            } else if (!parseSeed(value, seed)) {
-                err << "calidra-cli sample: --seed takes an integer from 0 to 4294967295, not '"
-                    << value << "'\n";
-                return CliTool::UsageError;
-            }
-        } else {
-            err << "calidra-cli sample: unexpected argument '" << arg << "'; " << Usage << "\n";
-            return CliTool::UsageError;
-        }
+    if (parser.isSet(QStringLiteral("seed")) &&
+        !parseSeed(parser.value(QStringLiteral("seed")), seed)) {
+        return usageError(err,
+                          QStringLiteral("--seed takes an integer from 0 to 4294967295, not '%1'")
+                              .arg(parser.value(QStringLiteral("seed"))));
     }
-    if (path.isEmpty()) {
-        err << "calidra-cli sample: missing -o FILE; " << Usage << "\n";
-        return CliTool::UsageError;
-    }
+    const bool withPhoto = !parser.isSet(QStringLiteral("no-photo"));
 
     const QByteArray bytes = SampleGenerator::generate(seed, withPhoto);
     if (bytes.isEmpty()) {
-        err << "calidra-cli sample: cannot encode JPEG (image format plugin missing?)\n";
-        return CliTool::Unusable;
+        return fail(err, Unusable,
+                    QStringLiteral("cannot encode JPEG (image format plugin missing?)"));
     }
     // Written aside and renamed, so a failed write never leaves half a file.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        err << "calidra-cli sample: cannot write '" << path << "': " << file.errorString() << "\n";
-        return CliTool::Unusable;
+        return fail(err, Unusable,
+                    QStringLiteral("cannot write '%1': %2").arg(path, file.errorString()));
     }
-    return CliTool::Ok;
+    return Ok;
 }

@@ -1,13 +1,19 @@
 #ifndef SAMPLECOMMAND_H
 #define SAMPLECOMMAND_H
 
-#include <QStringList>
-#include <QTextStream>
+#include "clicommand.h"
 
-class SampleCommand
+// calidra-cli sample -o FILE: a synthetic radiometric JPEG.
+class SampleCommand : public CliCommand
 {
 public:
-    static int run(const QStringList &args, QTextStream &out, QTextStream &err);
+    QString name() const override { return QStringLiteral("sample"); }
+    QString synopsis() const override { return QStringLiteral("-o FILE [--no-photo] [--seed N]"); }
+    QString description() const override;
+
+protected:
+    void addOptions(QCommandLineParser &parser) const override;
+    int execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) override;
 };
 
 #endif // SAMPLECOMMAND_H

@@ -36,17 +36,17 @@ constexpr std::array<ColorLutPalette, ColorLutCount> buildTables()
 {
     std::array<ColorLutPalette, ColorLutCount> t{};
 
-    ColorLutPalette &spectra = t[Spectra];
+    ColorLutPalette &spectra = t[int(ColorLut::Spectra)];
     fillChannel(spectra, 0, {{0, 0}, {102, 0}, {153, 255}, {255, 255}});
     fillChannel(spectra, 1, {{0, 0}, {51, 0}, {102, 128}, {153, 255}, {204, 0}, {255, 255}});
     fillChannel(spectra, 2, {{0, 0}, {51, 255}, {102, 0}, {204, 0}, {255, 255}});
 
-    ColorLutPalette &iron = t[Iron];
+    ColorLutPalette &iron = t[int(ColorLut::Iron)];
     fillChannel(iron, 0, {{0, 0}, {63, 0}, {127, 255}, {255, 255}});
     fillChannel(iron, 1, {{0, 0}, {127, 0}, {191, 255}, {255, 255}});
     fillChannel(iron, 2, {{0, 0}, {63, 255}, {127, 0}, {191, 0}, {255, 255}});
 
-    ColorLutPalette &cool = t[Cool];
+    ColorLutPalette &cool = t[int(ColorLut::Cool)];
     fillChannel(cool, 0,
                 {{0, 1},
                  {64, 1},
@@ -78,8 +78,8 @@ constexpr std::array<ColorLutPalette, ColorLutCount> buildTables()
                  {143, 194}, {144, 191}, {175, 67},  {176, 64},  {191, 4},   {192, 1},  {193, 4},
                  {208, 64},  {209, 67},  {240, 191}, {241, 194}, {254, 246}, {255, 246}});
 
-    fillAll(t[WhiteHot], {{0, 0}, {255, 255}});
-    fillAll(t[BlackHot], {{0, 255}, {255, 0}});
+    fillAll(t[int(ColorLut::WhiteHot)], {{0, 0}, {255, 255}});
+    fillAll(t[int(ColorLut::BlackHot)], {{0, 255}, {255, 0}});
     return t;
 }
 

@@ -6,7 +6,7 @@
 #include <array>
 
 // Palette index; also the index of the palette selector and of the file's field.
-enum ColorLut { Spectra = 0, Iron = 1, Cool = 2, WhiteHot = 3, BlackHot = 4 };
+enum class ColorLut { Spectra = 0, Iron = 1, Cool = 2, WhiteHot = 3, BlackHot = 4 };
 
 constexpr int ColorLutCount = 5;
 

@@ -6,15 +6,15 @@ QString formatTemperature(float celsius, int unit)
     double value = 0.0;
     QString pattern;
     switch (unit) {
-    case Celsius:
+    case int(TempUnit::Celsius):
         value = d;
         pattern = QStringLiteral("%1\u2103");
         break;
-    case Fahrenheit:
+    case int(TempUnit::Fahrenheit):
         value = d * 1.8 + 32.0;
         pattern = QStringLiteral("%1\u2109");
         break;
-    case Kelvin:
+    case int(TempUnit::Kelvin):
         value = d + 273.15;
         pattern = QStringLiteral("%1K");
         break;

@@ -19,7 +19,7 @@ public:
     void setFuseData(const QImage &camera, const QByteArray &grey, int width, int height,
                      int palette, int fuseRate);
     QImage renderThermal() const;
-    QImage renderFused();
+    QImage renderFused() const;
 
 signals:
     void availableFuse(ImageThread *thread, QImage fuseImage);

@@ -27,6 +27,7 @@ class TestColorTables : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void entries_data();
     void entries();
     void greyRamps();
@@ -62,19 +63,19 @@ void TestColorTables::entries_data()
         {255, {255, 255, 255}, {255, 255, 255}, {254, 250, 246}},
     };
     for (const Row &r : rows) {
-        QTest::addRow("spectra %d", r.index) << int(Spectra) << r.index << r.spectra;
-        QTest::addRow("iron %d", r.index) << int(Iron) << r.index << r.iron;
-        QTest::addRow("cool %d", r.index) << int(Cool) << r.index << r.cool;
+        QTest::addRow("spectra %d", r.index) << int(ColorLut::Spectra) << r.index << r.spectra;
+        QTest::addRow("iron %d", r.index) << int(ColorLut::Iron) << r.index << r.iron;
+        QTest::addRow("cool %d", r.index) << int(ColorLut::Cool) << r.index << r.cool;
     }
     // Truncation toward zero: rising segments round down, falling ones up.
-    QTest::newRow("spectra 101") << int(Spectra) << 101 << Rgb{0, 125, 5};
-    QTest::newRow("spectra 154 falling green") << int(Spectra) << 154 << Rgb{255, 250, 0};
-    QTest::newRow("iron 62") << int(Iron) << 62 << Rgb{0, 0, 250};
+    QTest::newRow("spectra 101") << int(ColorLut::Spectra) << 101 << Rgb{0, 125, 5};
+    QTest::newRow("spectra 154 falling green") << int(ColorLut::Spectra) << 154 << Rgb{255, 250, 0};
+    QTest::newRow("iron 62") << int(ColorLut::Iron) << 62 << Rgb{0, 0, 250};
     // Adjacent Cool anchors one index apart: the steps jump there.
-    QTest::newRow("cool 65") << int(Cool) << 65 << Rgb{2, 126, 129};
-    QTest::newRow("cool 143") << int(Cool) << 143 << Rgb{157, 30, 194};
-    QTest::newRow("cool 144") << int(Cool) << 144 << Rgb{159, 32, 191};
-    QTest::newRow("cool 193") << int(Cool) << 193 << Rgb{254, 129, 4};
+    QTest::newRow("cool 65") << int(ColorLut::Cool) << 65 << Rgb{2, 126, 129};
+    QTest::newRow("cool 143") << int(ColorLut::Cool) << 143 << Rgb{157, 30, 194};
+    QTest::newRow("cool 144") << int(ColorLut::Cool) << 144 << Rgb{159, 32, 191};
+    QTest::newRow("cool 193") << int(ColorLut::Cool) << 193 << Rgb{254, 129, 4};
 }
 
 void TestColorTables::entries()
@@ -88,15 +89,15 @@ void TestColorTables::entries()
 void TestColorTables::greyRamps()
 {
     for (int i = 0; i < 256; ++i) {
-        QCOMPARE(text(entry(WhiteHot, i)), text(Rgb{i, i, i}));
-        QCOMPARE(text(entry(BlackHot, i)), text(Rgb{255 - i, 255 - i, 255 - i}));
+        QCOMPARE(text(entry(int(ColorLut::WhiteHot), i)), text(Rgb{i, i, i}));
+        QCOMPARE(text(entry(int(ColorLut::BlackHot), i)), text(Rgb{255 - i, 255 - i, 255 - i}));
     }
 }
 
 void TestColorTables::coolNeverReachesTheEnds()
 {
     for (int i = 0; i < 256; ++i) {
-        for (int c : entry(Cool, i)) {
+        for (int c : entry(int(ColorLut::Cool), i)) {
             QVERIFY2(c > 0 && c < 255, qPrintable(QStringLiteral("entry %1").arg(i)));
         }
     }
@@ -106,11 +107,11 @@ void TestColorTables::paletteBars_data()
 {
     QTest::addColumn<int>("palette");
     QTest::addColumn<QString>("path");
-    QTest::newRow("spectra") << int(Spectra) << QStringLiteral(":/res/ic_spectrum.png");
-    QTest::newRow("iron") << int(Iron) << QStringLiteral(":/res/ic_iron.png");
-    QTest::newRow("cool") << int(Cool) << QStringLiteral(":/res/ic_cool.png");
-    QTest::newRow("whitehot") << int(WhiteHot) << QStringLiteral(":/res/ic_white.png");
-    QTest::newRow("blackhot") << int(BlackHot) << QStringLiteral(":/res/ic_black.png");
+    QTest::newRow("spectra") << int(ColorLut::Spectra) << QStringLiteral(":/res/ic_spectrum.png");
+    QTest::newRow("iron") << int(ColorLut::Iron) << QStringLiteral(":/res/ic_iron.png");
+    QTest::newRow("cool") << int(ColorLut::Cool) << QStringLiteral(":/res/ic_cool.png");
+    QTest::newRow("whitehot") << int(ColorLut::WhiteHot) << QStringLiteral(":/res/ic_white.png");
+    QTest::newRow("blackhot") << int(ColorLut::BlackHot) << QStringLiteral(":/res/ic_black.png");
 }
 
 // The compiled-in bars show exactly the tables, hottest at the top.
@@ -144,6 +145,12 @@ void TestColorTables::ironBarLandmarks()
     QCOMPARE(bar.pixel(5, 64), qRgba(255, 255, 0, 255));
     QCOMPARE(bar.pixel(5, 128), qRgba(255, 0, 0, 255));
     QCOMPARE(bar.pixel(5, 192), qRgba(0, 0, 255, 255));
+}
+
+void TestColorTables::initTestCase()
+{
+    // Compiled into the window library, which registers them when a window is made.
+    Q_INIT_RESOURCE(palettes);
 }
 
 QTEST_GUILESS_MAIN(TestColorTables)

@@ -278,7 +278,7 @@ void TestDrawLabel::takesInvalidResult()
     QCOMPARE(canvas->renderCount, 0);
 
     // Input is ignored now.
-    canvas->setDrawMode(Point);
+    canvas->setDrawMode(DrawMode::Point);
     drag(canvas, {QPoint(10, 10), QPoint(10, 10)});
     QVERIFY(canvas->drawnShapes().isEmpty());
 }
@@ -328,8 +328,9 @@ void TestDrawLabel::fileWithoutPhotoGetsNoPicture()
 
     // Nothing to measure on: every tool ignores the mouse, and painting the
     // overlay divides by nothing.
-    for (const int mode : {Line, Rect, Oval, Point, Irregular}) {
-        canvas->setDrawMode(mode);
+    for (const DrawMode mode :
+         {DrawMode::Line, DrawMode::Rect, DrawMode::Oval, DrawMode::Point, DrawMode::Irregular}) {
+        canvas->setDrawMode(DrawMode(mode));
         drag(canvas, {QPoint(10, 10), QPoint(60, 40), QPoint(80, 70)});
     }
     QVERIFY(canvas->drawnShapes().isEmpty());
@@ -342,7 +343,7 @@ void TestDrawLabel::openingClearsShapesAndPicture()
     auto *canvas = new TestCanvas(parent);
     canvas->gateParses = true;
     loadCanvas(canvas, QSize(900, 685), makeEntiy(6, 5, warm), QSize(256, 192));
-    canvas->setDrawMode(Line);
+    canvas->setDrawMode(DrawMode::Line);
     drag(canvas, {QPoint(10, 10), QPoint(200, 10)});
     mouse(canvas, QEvent::MouseButtonPress, QPoint(50, 50), Qt::RightButton);
     mouse(canvas, QEvent::MouseMove, QPoint(150, 50), Qt::RightButton);
@@ -432,7 +433,7 @@ void TestDrawLabel::ignoresInputWhileReading()
     loadCanvas(canvas, QSize(900, 685), makeEntiy(6, 5, warm), QSize(256, 192));
     canvas->openFile(
         writeFile(dir.path(), QStringLiteral("next.jpg"), radiometricFile(4, 3, warm, false)));
-    canvas->setDrawMode(Point);
+    canvas->setDrawMode(DrawMode::Point);
     drag(canvas, {QPoint(100, 100), QPoint(100, 100)});
     QVERIFY(canvas->drawnShapes().isEmpty());
 }

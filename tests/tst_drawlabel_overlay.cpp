@@ -167,10 +167,10 @@ void TestDrawLabelOverlay::markerPaintsBoxAtLabelPlace_data()
     QTest::addColumn<QString>("edge");
 
     // 20 canvas pixels per cell.
-    QTest::newRow("inside") << QPoint(10, 10) << int(DrawLabel::MaxMarker) << "none";
-    QTest::newRow("right edge") << QPoint(23, 10) << int(DrawLabel::MinMarker) << "right";
-    QTest::newRow("left edge") << QPoint(0, 10) << int(DrawLabel::PointMarker) << "left";
-    QTest::newRow("bottom edge") << QPoint(10, 31) << int(DrawLabel::MaxMarker) << "bottom";
+    QTest::newRow("inside") << QPoint(10, 10) << int(DrawLabel::MarkerKind::Max) << "none";
+    QTest::newRow("right edge") << QPoint(23, 10) << int(DrawLabel::MarkerKind::Min) << "right";
+    QTest::newRow("left edge") << QPoint(0, 10) << int(DrawLabel::MarkerKind::Point) << "left";
+    QTest::newRow("bottom edge") << QPoint(10, 31) << int(DrawLabel::MarkerKind::Max) << "bottom";
 }
 
 void TestDrawLabelOverlay::markerPaintsBoxAtLabelPlace()
@@ -182,7 +182,7 @@ void TestDrawLabelOverlay::markerPaintsBoxAtLabelPlace()
     loadCanvas(canvas, QSize(480, 640), makeEntiy(24, 32, flat), QSize(240, 320));
     QImage image(480, 640, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    const QString text = formatTemperature(-12.3f, Fahrenheit);
+    const QString text = formatTemperature(-12.3f, int(TempUnit::Fahrenheit));
     QRect expected;
     {
         QPainter painter(&image);
@@ -206,7 +206,7 @@ void TestDrawLabelOverlay::markerPaintsBoxAtLabelPlace()
 
         QPen pen(Qt::blue);
         painter.setPen(pen);
-        canvas->drawMarker(&painter, cell, text, kind);
+        canvas->drawMarker(&painter, cell, text, DrawLabel::MarkerKind(kind));
         QCOMPARE(painter.pen().color(), QColor(Qt::blue)); // the pen colour is restored
     }
     QCOMPARE(boxBounds(image), expected);
@@ -263,7 +263,7 @@ void TestDrawLabelOverlay::shapesArePaintedWithMarkers()
 {
     loadCanvas(canvas, QSize(480, 640), makeEntiy(24, 32, [](int x, int y) { return x * 10 + y; }),
                QSize(240, 320), Qt::black);
-    canvas->setDrawMode(Rect);
+    canvas->setDrawMode(DrawMode::Rect);
     drag(canvas, {{100, 100}, {300, 400}});
     QCOMPARE(canvas->drawnShapes().size(), 1);
     const ThermalMinMax stats = canvas->drawnShapes().first().minMax;
@@ -300,7 +300,7 @@ void TestDrawLabelOverlay::nothingWithoutFile()
 void TestDrawLabelOverlay::onlyPictureAfterFailedFile()
 {
     loadCanvas(canvas, QSize(480, 640), makeEntiy(24, 32, flat), QSize(240, 320), Qt::magenta);
-    canvas->setDrawMode(Point);
+    canvas->setDrawMode(DrawMode::Point);
     drag(canvas, {{100, 100}, {100, 100}});
     ParseEntiy broken = makeEntiy(24, 32, flat);
     broken.greyData.clear();
@@ -320,11 +320,11 @@ void TestDrawLabelOverlay::labelsFollowUnit_data()
     QTest::addColumn<QString>("maxText");
     QTest::addColumn<QString>("minText");
 
-    QTest::newRow("Fahrenheit") << 36.6f << -4.5f << int(Fahrenheit) << QString("97.9\u2109")
-                                << QString("23.9\u2109");
-    QTest::newRow("Celsius") << 36.6f << -4.5f << int(Celsius) << QString("36.6\u2103")
+    QTest::newRow("Fahrenheit") << 36.6f << -4.5f << int(TempUnit::Fahrenheit)
+                                << QString("97.9\u2109") << QString("23.9\u2109");
+    QTest::newRow("Celsius") << 36.6f << -4.5f << int(TempUnit::Celsius) << QString("36.6\u2103")
                              << QString("-4.5\u2103");
-    QTest::newRow("Kelvin") << 0.0f << 25.0f << int(Kelvin) << QString("273.1K")
+    QTest::newRow("Kelvin") << 0.0f << 25.0f << int(TempUnit::Kelvin) << QString("273.1K")
                             << QString("298.1K");
     QTest::newRow("unknown unit") << 1.0f << 2.0f << 3 << QString() << QString();
 }

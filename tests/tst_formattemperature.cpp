@@ -48,9 +48,9 @@ void TestFormatTemperature::units()
     QFETCH(QString, c);
     QFETCH(QString, f);
     QFETCH(QString, k);
-    QCOMPARE(formatTemperature(celsius, Celsius), c);
-    QCOMPARE(formatTemperature(celsius, Fahrenheit), f);
-    QCOMPARE(formatTemperature(celsius, Kelvin), k);
+    QCOMPARE(formatTemperature(celsius, int(TempUnit::Celsius)), c);
+    QCOMPARE(formatTemperature(celsius, int(TempUnit::Fahrenheit)), f);
+    QCOMPARE(formatTemperature(celsius, int(TempUnit::Kelvin)), k);
 }
 
 void TestFormatTemperature::unknownUnit_data()

@@ -38,6 +38,7 @@ class TestIcons : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void transparentGlyph_data();
     void transparentGlyph();
     void selectedGlyph_data();
@@ -186,6 +187,12 @@ void TestIcons::appIcon()
     const int area = size * size;
     QVERIFY2(blue * 2 > area, "icon is not predominantly blue");
     QVERIFY2(white * 20 > area, "icon has no visible glyph");
+}
+
+void TestIcons::initTestCase()
+{
+    // Compiled into the window library, which registers them when a window is made.
+    Q_INIT_RESOURCE(icons);
 }
 
 QTEST_MAIN(TestIcons)

@@ -186,7 +186,7 @@ void TestImageThread::thermalNull()
     QFETCH(int, bytes);
     ImageThread thread(ImageThread::FuseMode);
     thread.setFuseData(uniformPhoto(8, 8, qRgb(1, 2, 3)), QByteArray(bytes, '\x40'), width, height,
-                       Iron, 50);
+                       int(ColorLut::Iron), 50);
     QVERIFY(thread.renderThermal().isNull());
     QVERIFY(thread.renderFused().isNull());
 }
@@ -195,15 +195,15 @@ void TestImageThread::thermalPixels_data()
 {
     QTest::addColumn<int>("palette");
     QTest::addColumn<int>("table");
-    QTest::newRow("spectra") << int(Spectra) << int(Spectra);
-    QTest::newRow("iron") << int(Iron) << int(Iron);
-    QTest::newRow("cool") << int(Cool) << int(Cool);
-    QTest::newRow("whitehot") << int(WhiteHot) << int(WhiteHot);
-    QTest::newRow("blackhot") << int(BlackHot) << int(BlackHot);
+    QTest::newRow("spectra") << int(ColorLut::Spectra) << int(ColorLut::Spectra);
+    QTest::newRow("iron") << int(ColorLut::Iron) << int(ColorLut::Iron);
+    QTest::newRow("cool") << int(ColorLut::Cool) << int(ColorLut::Cool);
+    QTest::newRow("whitehot") << int(ColorLut::WhiteHot) << int(ColorLut::WhiteHot);
+    QTest::newRow("blackhot") << int(ColorLut::BlackHot) << int(ColorLut::BlackHot);
     // A palette index from a file that names no table renders the grey as is.
-    QTest::newRow("index 5") << 5 << int(WhiteHot);
-    QTest::newRow("index -1") << -1 << int(WhiteHot);
-    QTest::newRow("index INT_MIN") << INT_MIN << int(WhiteHot);
+    QTest::newRow("index 5") << 5 << int(ColorLut::WhiteHot);
+    QTest::newRow("index -1") << -1 << int(ColorLut::WhiteHot);
+    QTest::newRow("index INT_MIN") << INT_MIN << int(ColorLut::WhiteHot);
 }
 
 void TestImageThread::thermalPixels()
@@ -259,8 +259,9 @@ void TestImageThread::fusionChannels()
     // WhiteHot maps grey v to (v, v, v); seven pixels cover both the wide and
     // the one-by-one path of the blend.
     const int width = 7;
-    const QImage result = fused(uniformPhoto(width, 1, qRgb(photo, photo, photo)),
-                                QByteArray(width, char(palette)), width, 1, WhiteHot, rate);
+    const QImage result =
+        fused(uniformPhoto(width, 1, qRgb(photo, photo, photo)), QByteArray(width, char(palette)),
+              width, 1, int(ColorLut::WhiteHot), rate);
     QCOMPARE(result.size(), QSize(width, 1));
     for (int x = 0; x < width; ++x)
         QCOMPARE(result.pixel(x, 0), qRgb(expected, expected, expected));
@@ -296,20 +297,23 @@ void TestImageThread::sizeRule()
     QFETCH(QSize, expected);
     const QImage picture = randomPhoto(format, photo.width(), photo.height(), 7);
     const QByteArray bytes = randomGrey(grey.width(), grey.height(), 8);
-    const QImage result = fused(picture, bytes, grey.width(), grey.height(), Iron, 60);
+    const QImage result =
+        fused(picture, bytes, grey.width(), grey.height(), int(ColorLut::Iron), 60);
     QCOMPARE(result.size(), expected);
     QCOMPARE(result.format(), QImage::Format_RGB32);
     const QString diff = firstDifference(
-        result, literalFused(picture, bytes, grey.width(), grey.height(), Iron, 60));
+        result, literalFused(picture, bytes, grey.width(), grey.height(), int(ColorLut::Iron), 60));
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
 void TestImageThread::fusedNull()
 {
     const QByteArray grey = randomGrey(4, 4, 1);
-    QVERIFY(fused(QImage(), grey, 4, 4, Iron, 50).isNull());
-    QVERIFY(fused(QImage(0, 5, QImage::Format_RGB32), grey, 4, 4, Iron, 50).isNull());
-    QVERIFY(fused(uniformPhoto(4, 4, qRgb(9, 9, 9)), QByteArray(), 0, 0, Iron, 50).isNull());
+    QVERIFY(fused(QImage(), grey, 4, 4, int(ColorLut::Iron), 50).isNull());
+    QVERIFY(
+        fused(QImage(0, 5, QImage::Format_RGB32), grey, 4, 4, int(ColorLut::Iron), 50).isNull());
+    QVERIFY(fused(uniformPhoto(4, 4, qRgb(9, 9, 9)), QByteArray(), 0, 0, int(ColorLut::Iron), 50)
+                .isNull());
     ImageThread neverSetUp(ImageThread::FuseMode);
     QVERIFY(neverSetUp.renderThermal().isNull());
     QVERIFY(neverSetUp.renderFused().isNull());
@@ -389,7 +393,7 @@ void TestImageThread::deliversOnce()
 
     const QImage photo = withPhoto ? randomPhoto(QImage::Format_RGB32, 48, 64, 3) : QImage();
     const QByteArray grey = withGrey ? randomGrey(24, 32, 4) : QByteArray();
-    const QImage expected = fused(photo, grey, 24, 32, Cool, 35);
+    const QImage expected = fused(photo, grey, 24, 32, int(ColorLut::Cool), 35);
 
     QStringList log;
     capturedLog = &log;
@@ -397,7 +401,7 @@ void TestImageThread::deliversOnce()
 
     auto *thread = new ImageThread(mode);
     QVERIFY(QMetaType::type("ImageThread*") != QMetaType::UnknownType);
-    thread->setFuseData(photo, grey, 24, 32, Cool, 35);
+    thread->setFuseData(photo, grey, 24, 32, int(ColorLut::Cool), 35);
     QPointer<ImageThread> alive(thread);
     int count = 0;
     QImage received;

@@ -397,7 +397,7 @@ void TestMainWindow::drawModeButtonsSelectOneIcon()
 {
     Widget w;
     auto *canvas = child<DrawLabel>(w, "content_image");
-    QCOMPARE(canvas->drawMode(), 3);
+    QCOMPARE(int(canvas->drawMode()), 3);
     const struct
     {
         const char *button;
@@ -409,7 +409,7 @@ void TestMainWindow::drawModeButtonsSelectOneIcon()
                    {"draw_mode_point", 3}};
     for (const auto &b : buttons) {
         QTest::mouseClick(child<QPushButton>(w, b.button), Qt::LeftButton);
-        QCOMPARE(canvas->drawMode(), b.mode);
+        QCOMPARE(int(canvas->drawMode()), b.mode);
         for (const auto &other : buttons) {
             const QString name = QString::fromLatin1(other.button).mid(10);
             const QString variant = other.mode == b.mode ? "select" : "normal";

@@ -77,37 +77,42 @@ void TestMeasurementTools::sizeChecks_data()
 
     const QStringList none;
     QTest::newRow("line of exactly 25")
-        << int(Line) << QList<QPoint>{{10, 10}, {35, 10}} << true << none;
+        << int(DrawMode::Line) << QList<QPoint>{{10, 10}, {35, 10}} << true << none;
     QTest::newRow("line of 25 on a slant")
-        << int(Line) << QList<QPoint>{{10, 10}, {25, 30}} << true << none;
-    QTest::newRow("line of 24") << int(Line) << QList<QPoint>{{10, 10}, {34, 10}} << false
+        << int(DrawMode::Line) << QList<QPoint>{{10, 10}, {25, 30}} << true << none;
+    QTest::newRow("line of 24") << int(DrawMode::Line) << QList<QPoint>{{10, 10}, {34, 10}} << false
                                 << QStringList{"直线距离太短"};
-    QTest::newRow("line, click") << int(Line) << QList<QPoint>{{10, 10}, {10, 10}} << false
-                                 << QStringList{"直线距离太短"};
+    QTest::newRow("line, click") << int(DrawMode::Line) << QList<QPoint>{{10, 10}, {10, 10}}
+                                 << false << QStringList{"直线距离太短"};
     QTest::newRow("rectangle corners 25 apart")
-        << int(Rect) << QList<QPoint>{{10, 10}, {25, 30}} << false
+        << int(DrawMode::Rect) << QList<QPoint>{{10, 10}, {25, 30}} << false
         << QStringList{"点距： 25", "矩形两点距离太短"};
     QTest::newRow("rectangle corners just over 25 apart")
-        << int(Rect) << QList<QPoint>{{10, 10}, {25, 31}} << true << QStringList{"点距： 25.807"};
+        << int(DrawMode::Rect) << QList<QPoint>{{10, 10}, {25, 31}} << true
+        << QStringList{"点距： 25.807"};
     QTest::newRow("rectangle dragged up and left")
-        << int(Rect) << QList<QPoint>{{40, 50}, {15, 19}} << true << QStringList{"点距： 39.8246"};
+        << int(DrawMode::Rect) << QList<QPoint>{{40, 50}, {15, 19}} << true
+        << QStringList{"点距： 39.8246"};
     QTest::newRow("rectangle of height 0")
-        << int(Rect) << QList<QPoint>{{10, 10}, {110, 10}} << true << QStringList{"点距： 100"};
-    QTest::newRow("oval corners 25 apart") << int(Oval) << QList<QPoint>{{10, 10}, {25, 30}}
-                                           << false << QStringList{"点距： 25", "圆两点距离太短"};
+        << int(DrawMode::Rect) << QList<QPoint>{{10, 10}, {110, 10}} << true
+        << QStringList{"点距： 100"};
+    QTest::newRow("oval corners 25 apart")
+        << int(DrawMode::Oval) << QList<QPoint>{{10, 10}, {25, 30}} << false
+        << QStringList{"点距： 25", "圆两点距离太短"};
     QTest::newRow("oval corners just over 25 apart")
-        << int(Oval) << QList<QPoint>{{10, 10}, {25, 31}} << true << QStringList{"点距： 25.807"};
+        << int(DrawMode::Oval) << QList<QPoint>{{10, 10}, {25, 31}} << true
+        << QStringList{"点距： 25.807"};
     QTest::newRow("polygon, click")
-        << int(Irregular) << QList<QPoint>{{10, 10}, {10, 10}} << false << none;
+        << int(DrawMode::Irregular) << QList<QPoint>{{10, 10}, {10, 10}} << false << none;
     QTest::newRow("polygon with perimeter 24")
-        << int(Irregular) << QList<QPoint>{{10, 10}, {22, 10}} << false
+        << int(DrawMode::Irregular) << QList<QPoint>{{10, 10}, {22, 10}} << false
         << QStringList{"不规则图像路径距离太短"};
     QTest::newRow("polygon with perimeter 26")
-        << int(Irregular) << QList<QPoint>{{10, 10}, {23, 10}} << true << none;
+        << int(DrawMode::Irregular) << QList<QPoint>{{10, 10}, {23, 10}} << true << none;
     QTest::newRow("polygon, triangle")
-        << int(Irregular) << QList<QPoint>{{10, 10}, {50, 10}, {30, 40}} << true << none;
-    QTest::newRow("point, click") << int(Point) << QList<QPoint>{{10, 10}, {10, 10}} << true
-                                  << none;
+        << int(DrawMode::Irregular) << QList<QPoint>{{10, 10}, {50, 10}, {30, 40}} << true << none;
+    QTest::newRow("point, click") << int(DrawMode::Point) << QList<QPoint>{{10, 10}, {10, 10}}
+                                  << true << none;
 }
 
 void TestMeasurementTools::sizeChecks()
@@ -117,7 +122,7 @@ void TestMeasurementTools::sizeChecks()
     QFETCH(bool, added);
     QFETCH(QStringList, messages);
 
-    canvas->setDrawMode(mode);
+    canvas->setDrawMode(DrawMode(mode));
     LogCapture log;
     canvastest::drag(canvas, drag);
     QCOMPARE(log.messages(), messages);
@@ -130,7 +135,7 @@ void TestMeasurementTools::sizeChecks()
 
 void TestMeasurementTools::flatRectangleHasOnlyOutlineCells()
 {
-    canvas->setDrawMode(Rect);
+    canvas->setDrawMode(DrawMode::Rect);
     drag(canvas, {{10, 10}, {110, 10}});
     QCOMPARE(canvas->drawnShapes().size(), 1);
     const QPainterPath path = canvas->drawnShapes().first().path;
@@ -144,12 +149,13 @@ void TestMeasurementTools::shapesCarryTheirStatistics_data()
     QTest::addColumn<QList<QPoint>>("drag");
     QTest::addColumn<bool>("outlineOnly");
 
-    QTest::newRow("line") << int(Line) << QList<QPoint>{{30, 40}, {300, 500}} << true;
-    QTest::newRow("rectangle") << int(Rect) << QList<QPoint>{{300, 500}, {30, 40}} << false;
-    QTest::newRow("oval") << int(Oval) << QList<QPoint>{{30, 40}, {450, 600}} << false;
+    QTest::newRow("line") << int(DrawMode::Line) << QList<QPoint>{{30, 40}, {300, 500}} << true;
+    QTest::newRow("rectangle") << int(DrawMode::Rect) << QList<QPoint>{{300, 500}, {30, 40}}
+                               << false;
+    QTest::newRow("oval") << int(DrawMode::Oval) << QList<QPoint>{{30, 40}, {450, 600}} << false;
     QTest::newRow("polygon")
-        << int(Irregular) << QList<QPoint>{{30, 40}, {400, 60}, {200, 300}, {450, 620}, {20, 500}}
-        << false;
+        << int(DrawMode::Irregular)
+        << QList<QPoint>{{30, 40}, {400, 60}, {200, 300}, {450, 620}, {20, 500}} << false;
 }
 
 void TestMeasurementTools::shapesCarryTheirStatistics()
@@ -161,7 +167,7 @@ void TestMeasurementTools::shapesCarryTheirStatistics()
     entiy.info.deviceUnit = 1;
     canvas->onParseEntiy(entiy);
     canvas->showPicture(filledPixmap(QSize(240, 320), Qt::black));
-    canvas->setDrawMode(mode);
+    canvas->setDrawMode(DrawMode(mode));
     canvastest::drag(canvas, drag);
     QCOMPARE(canvas->drawnShapes().size(), 1);
     const DrawPath &shape = canvas->drawnShapes().first();
@@ -180,7 +186,7 @@ void TestMeasurementTools::shapesCarryTheirStatistics()
 
 void TestMeasurementTools::pointsInOneCellAreKeptOnce()
 {
-    canvas->setDrawMode(Point);
+    canvas->setDrawMode(DrawMode::Point);
     drag(canvas, {{5, 5}, {5, 5}});
     drag(canvas, {{100, 100}, {19, 19}}); // released in the same cell
     QCOMPARE(canvas->drawnShapes().size(), 1);
@@ -194,7 +200,7 @@ void TestMeasurementTools::pointsInOneCellAreKeptOnce()
 
 void TestMeasurementTools::polygonTakesEveryMove()
 {
-    canvas->setDrawMode(Irregular);
+    canvas->setDrawMode(DrawMode::Irregular);
     mouse(canvas, QEvent::MouseButtonPress, {10, 10});
     for (const QPoint &p : {QPoint(60, 10), QPoint(60, 60), QPoint(10, 60)})
         mouse(canvas, QEvent::MouseMove, p);
@@ -212,7 +218,7 @@ void TestMeasurementTools::polygonTakesEveryMove()
 
 void TestMeasurementTools::otherButtonsOnlyPreview()
 {
-    canvas->setDrawMode(Line);
+    canvas->setDrawMode(DrawMode::Line);
     mouse(canvas, QEvent::MouseButtonPress, {10, 10}, Qt::RightButton);
     mouse(canvas, QEvent::MouseMove, {60, 10}, Qt::RightButton);
     QCOMPARE(canvas->previewShape().length(), 50.0);
@@ -220,7 +226,7 @@ void TestMeasurementTools::otherButtonsOnlyPreview()
     QVERIFY(canvas->drawnShapes().isEmpty());
     QCOMPARE(canvas->previewShape().length(), 50.0); // stays until a left release
 
-    canvas->setDrawMode(Irregular);
+    canvas->setDrawMode(DrawMode::Irregular);
     mouse(canvas, QEvent::MouseButtonPress, {100, 100}, Qt::MiddleButton);
     mouse(canvas, QEvent::MouseMove, {200, 100}, Qt::MiddleButton);
     mouse(canvas, QEvent::MouseMove, {200, 200}, Qt::MiddleButton);
@@ -235,7 +241,7 @@ void TestMeasurementTools::otherButtonsOnlyPreview()
 
 void TestMeasurementTools::dragIsClampedToCanvas()
 {
-    canvas->setDrawMode(Line);
+    canvas->setDrawMode(DrawMode::Line);
     mouse(canvas, QEvent::MouseButtonPress, {100, 100});
     mouse(canvas, QEvent::MouseMove, {600, 100});
     QCOMPARE(lastPoint(canvas->previewShape()), QPointF(479, 100));
@@ -247,7 +253,7 @@ void TestMeasurementTools::dragIsClampedToCanvas()
     QCOMPARE(lastPoint(canvas->drawnShapes().first().path), QPointF(479, 0));
 
     // Every sample of a clamped drag maps into the matrix.
-    canvas->setDrawMode(Oval);
+    canvas->setDrawMode(DrawMode::Oval);
     drag(canvas, {{10, 10}, {5000, 5000}});
     QCOMPARE(canvas->drawnShapes().size(), 2);
     const ThermalMinMax stats = canvas->drawnShapes().last().minMax;
@@ -260,7 +266,7 @@ void TestMeasurementTools::undoAndClear()
     canvas->undoShape(); // nothing to undo
     QVERIFY(canvas->drawnShapes().isEmpty());
 
-    canvas->setDrawMode(Line);
+    canvas->setDrawMode(DrawMode::Line);
     for (int i = 0; i < 3; ++i)
         drag(canvas, {{10, 10 + 50 * i}, {200, 10 + 50 * i}});
     QCOMPARE(canvas->drawnShapes().size(), 3);
@@ -282,12 +288,13 @@ void TestMeasurementTools::undoAndClear()
 void TestMeasurementTools::toolChangeKeepsShapes()
 {
     DrawLabel fresh;
-    QCOMPARE(fresh.drawMode(), int(Point));
+    QCOMPARE(int(fresh.drawMode()), int(DrawMode::Point));
 
-    canvas->setDrawMode(Rect);
+    canvas->setDrawMode(DrawMode::Rect);
     drag(canvas, {{10, 10}, {100, 100}});
-    for (const int mode : {Line, Oval, Point, Irregular, Rect}) {
-        canvas->setDrawMode(mode);
+    for (const DrawMode mode :
+         {DrawMode::Line, DrawMode::Oval, DrawMode::Point, DrawMode::Irregular, DrawMode::Rect}) {
+        canvas->setDrawMode(DrawMode(mode));
         QCOMPARE(canvas->drawMode(), mode);
     }
     QCOMPARE(canvas->drawnShapes().size(), 1);

@@ -1,4 +1,5 @@
 #include "fixturefile.h"
+#include "logcapture.h"
 #include "parsetools.h"
 #include "sectionreader.h"
 

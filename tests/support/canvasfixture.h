@@ -6,6 +6,7 @@
 
 #include "drawlabel.h"
 #include "imagethread.h"
+#include "logcapture.h"
 #include "parsethread.h"
 
 #include <QApplication>
@@ -152,56 +153,6 @@ inline void drag(QWidget *widget, const QList<QPoint> &points,
         mouse(widget, QEvent::MouseMove, points.at(i), button);
     mouse(widget, QEvent::MouseButtonRelease, points.last(), button);
 }
-
-// Debug lines written while it lives, without their "[ file line ]" prefix.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        instance() = this;
-        previous = qInstallMessageHandler(&LogCapture::handler);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(previous);
-        instance() = nullptr;
-    }
-    LogCapture(const LogCapture &) = delete;
-    LogCapture &operator=(const LogCapture &) = delete;
-
-    QStringList messages() const
-    {
-        QMutexLocker lock(&mutex);
-        return lines;
-    }
-    void clear()
-    {
-        QMutexLocker lock(&mutex);
-        lines.clear();
-    }
-
-private:
-    static LogCapture *&instance()
-    {
-        static LogCapture *current = nullptr;
-        return current;
-    }
-    static void handler(QtMsgType, const QMessageLogContext &, const QString &message)
-    {
-        static const QRegularExpression prefix(QStringLiteral("^\\[ \\S+ \\d+ \\] "));
-        if (LogCapture *self = instance()) {
-            QString line = message;
-            line.remove(prefix);
-            QMutexLocker lock(&self->mutex);
-            self->lines.append(line);
-        }
-    }
-
-    QtMessageHandler previous = nullptr;
-    mutable QMutex mutex;
-    QStringList lines;
-};
 
 // A parse worker that starts reading only when the test lets it.
 class GatedParseThread : public ParseThread

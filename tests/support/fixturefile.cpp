@@ -3,8 +3,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QMutex>
-#include <QRegularExpression>
 
 QByteArray FixtureFile::jpeg(int width, int height)
 {
@@ -87,48 +85,4 @@ QString FixtureFile::write(const QString &dir, const QString &name, const QByteA
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
     return path;
-}
-
-namespace {
-QMutex captureMutex;
-QStringList captured;
-QtMessageHandler previousHandler = nullptr;
-
-void captureHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtDebugMsg) {
-        QMutexLocker lock(&captureMutex);
-        captured << message;
-        return;
-    }
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
-} // namespace
-
-LogCapture::LogCapture()
-{
-    QMutexLocker lock(&captureMutex);
-    captured.clear();
-    previousHandler = qInstallMessageHandler(captureHandler);
-}
-
-LogCapture::~LogCapture()
-{
-    qInstallMessageHandler(previousHandler);
-}
-
-QStringList LogCapture::lines() const
-{
-    QMutexLocker lock(&captureMutex);
-    return captured;
-}
-
-QStringList LogCapture::messages() const
-{
-    static const QRegularExpression prefix(QStringLiteral("^\\[ \\S+ \\d+ \\] "));
-    QStringList out;
-    for (QString line : lines())
-        out << line.remove(prefix);
-    return out;
 }

@@ -26,18 +26,4 @@ public:
     static QString write(const QString &dir, const QString &name, const QByteArray &bytes);
 };
 
-// Collects the debug lines written while it lives.
-class LogCapture
-{
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture &) = delete;
-    LogCapture &operator=(const LogCapture &) = delete;
-
-    // Lines without their "[ file line ]" prefix.
-    QStringList messages() const;
-    QStringList lines() const;
-};
-
 #endif // FIXTUREFILE_H

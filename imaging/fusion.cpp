@@ -1,0 +1,187 @@
+#include "fusion.h"
+
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+// One row of a picture as QRgb values whose red, green and blue are exactly
+// those QImage::pixelColor reports (alpha is left as found and never read). The common formats are
+// read straight from the scan line; premultiplied pixels that are not opaque, and every other
+// format, go through pixelColor itself so that its rounding is kept.
+const QRgb *rowOf(const QImage &image, int y, QRgb *buffer)
+{
+    const int width = image.width();
+    const uchar *line = image.constScanLine(y);
+    switch (image.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+        return reinterpret_cast<const QRgb *>(line);
+    case QImage::Format_ARGB32_Premultiplied: {
+        const QRgb *px = reinterpret_cast<const QRgb *>(line);
+        for (int x = 0; x < width; ++x)
+            buffer[x] = qAlpha(px[x]) == 255 ? px[x] : image.pixelColor(x, y).rgb();
+        return buffer;
+    }
+    case QImage::Format_RGBX8888:
+    case QImage::Format_RGBA8888:
+        for (int x = 0; x < width; ++x, line += 4)
+            buffer[x] = qRgb(line[0], line[1], line[2]);
+        return buffer;
+    case QImage::Format_RGBA8888_Premultiplied:
+        for (int x = 0; x < width; ++x, line += 4) {
+            buffer[x] =
+                line[3] == 255 ? qRgb(line[0], line[1], line[2]) : image.pixelColor(x, y).rgb();
+        }
+        return buffer;
+    case QImage::Format_RGB888:
+        for (int x = 0; x < width; ++x, line += 3)
+            buffer[x] = qRgb(line[0], line[1], line[2]);
+        return buffer;
+    case QImage::Format_BGR888:
+        for (int x = 0; x < width; ++x, line += 3)
+            buffer[x] = qRgb(line[2], line[1], line[0]);
+        return buffer;
+    case QImage::Format_Grayscale8:
+        for (int x = 0; x < width; ++x)
+            buffer[x] = qRgb(line[x], line[x], line[x]);
+        return buffer;
+    default:
+        for (int x = 0; x < width; ++x)
+            buffer[x] = image.pixelColor(x, y).rgb();
+        return buffer;
+    }
+}
+
+// The weights of one blend: k for the palette picture, j = 1 - k for the photo,
+// and every product of a channel value with them, each rounded to float.
+struct BlendWeights
+{
+    explicit BlendWeights(int fuseRate) : k(float(fuseRate) / 100.0f), j(1.0f - k)
+    {
+        for (int v = 0; v < 256; ++v) {
+            paletteTerm[v] = float(v) * k;
+            photoTerm[v] = float(v) * j;
+        }
+    }
+
+    float k;
+    float j;
+    float paletteTerm[256];
+    float photoTerm[256];
+};
+
+// Clamping before truncation keeps a rate from outside 0..100 (only a file can
+// carry one) from wrapping or going negative; inside that range it changes
+// nothing.
+inline int blendChannel(const BlendWeights &w, int b, int a)
+{
+    const float s = w.paletteTerm[b] + w.photoTerm[a];
+    if (!(s > 0.0f))
+        return 0;
+    if (s >= 255.0f)
+        return 255;
+    return int(s);
+}
+
+#if defined(__SSE2__)
+// Keeps the compiler from fusing a product into the following sum, which
+// would skip the rounding of the product to float.
+inline __m128 rounded(__m128 v)
+{
+#if defined(__GNUC__)
+    asm("" : "+x"(v));
+#endif
+    return v;
+}
+
+// Four channels (of one pixel) at once, the same float operations as
+// blendChannel: IEEE single multiply and add, clamp, truncation.
+inline __m128i blendLanes(__m128i photo32, __m128i palette32, __m128 k, __m128 j)
+{
+    const __m128 b = rounded(_mm_mul_ps(_mm_cvtepi32_ps(palette32), k));
+    const __m128 a = rounded(_mm_mul_ps(_mm_cvtepi32_ps(photo32), j));
+    const __m128 s =
+        _mm_min_ps(_mm_max_ps(_mm_add_ps(b, a), _mm_setzero_ps()), _mm_set1_ps(255.0f));
+    return _mm_cvttps_epi32(s);
+}
+#endif
+
+// out[x] = the opaque blend of photo a[x] and palette picture b[x].
+void blendRow(const QRgb *a, const QRgb *b, QRgb *out, int width, const BlendWeights &w)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128 k = _mm_set1_ps(w.k);
+    const __m128 j = _mm_set1_ps(w.j);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+    for (; x + 4 <= width; x += 4) {
+        // Four pixels, sixteen channels; the alpha lanes are computed and then
+        // overwritten with 255.
+        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + x));
+        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + x));
+        const __m128i aLow = _mm_unpacklo_epi8(pa, zero);
+        const __m128i aHigh = _mm_unpackhi_epi8(pa, zero);
+        const __m128i bLow = _mm_unpacklo_epi8(pb, zero);
+        const __m128i bHigh = _mm_unpackhi_epi8(pb, zero);
+        const __m128i r0 =
+            blendLanes(_mm_unpacklo_epi16(aLow, zero), _mm_unpacklo_epi16(bLow, zero), k, j);
+        const __m128i r1 =
+            blendLanes(_mm_unpackhi_epi16(aLow, zero), _mm_unpackhi_epi16(bLow, zero), k, j);
+        const __m128i r2 =
+            blendLanes(_mm_unpacklo_epi16(aHigh, zero), _mm_unpacklo_epi16(bHigh, zero), k, j);
+        const __m128i r3 =
+            blendLanes(_mm_unpackhi_epi16(aHigh, zero), _mm_unpackhi_epi16(bHigh, zero), k, j);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(r0, r1), _mm_packs_epi32(r2, r3));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_or_si128(bytes, opaque));
+    }
+#endif
+    for (; x < width; ++x) {
+        const QRgb pa = a[x];
+        const QRgb pb = b[x];
+        out[x] = qRgb(blendChannel(w, qRed(pb), qRed(pa)), blendChannel(w, qGreen(pb), qGreen(pa)),
+                      blendChannel(w, qBlue(pb), qBlue(pa)));
+    }
+}
+
+} // namespace
+
+QImage blendImages(const QImage &photo, const QImage &thermal, int fuseRate)
+{
+    const int width = photo.width();
+    const int height = photo.height();
+    if (thermal.width() != width || thermal.height() != height)
+        return QImage();
+    QImage result(width, height, QImage::Format_RGB32);
+    if (result.isNull())
+        return QImage();
+
+    const BlendWeights weights(fuseRate);
+    std::vector<QRgb> photoBuffer(static_cast<std::size_t>(width));
+    std::vector<QRgb> thermalBuffer(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        blendRow(rowOf(photo, y, photoBuffer.data()), rowOf(thermal, y, thermalBuffer.data()),
+                 reinterpret_cast<QRgb *>(result.scanLine(y)), width, weights);
+    }
+    return result;
+}
+
+QImage fuseImages(const QImage &photo, const QImage &thermal, int fuseRate)
+{
+    if (thermal.sizeInBytes() < 1 || photo.sizeInBytes() < 1)
+        return QImage();
+    // Shrink whichever picture holds more bytes, so the blend runs at the
+    // smaller size when both have the same pixel format.
+    if (thermal.sizeInBytes() > photo.sizeInBytes()) {
+        return blendImages(photo,
+                           thermal.scaled(photo.width(), photo.height(), Qt::IgnoreAspectRatio,
+                                          Qt::SmoothTransformation),
+                           fuseRate);
+    }
+    return blendImages(photo.scaled(thermal.width(), thermal.height(), Qt::IgnoreAspectRatio,
+                                    Qt::SmoothTransformation),
+                       thermal, fuseRate);
+}

@@ -1,0 +1,180 @@
+// The measurement library on its own, without a widget: the fit and the
+// mapping between canvas, matrix and device grid, the cells of a shape and
+// the min/max search.
+
+#include "literalstatistics.h"
+#include "minmaxsearch.h"
+#include "shapecells.h"
+#include "viewmapping.h"
+
+#include <QtEndian>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(QPainterPath)
+
+namespace {
+
+QByteArray matrix(int width, int height, int (*tenths)(int, int))
+{
+    QByteArray bytes(2 * width * height, '\0');
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            qToLittleEndian<qint16>(qint16(tenths(x, y)),
+                                    reinterpret_cast<uchar *>(bytes.data()) + 2 * (y * width + x));
+    return bytes;
+}
+
+int noise(int x, int y)
+{
+    const quint32 h = quint32(x) * 73856093u ^ quint32(y) * 19349663u ^ quint32(x * y) * 83492791u;
+    return int(h % 997u) - 200;
+}
+
+QPainterPath ellipse(const QRectF &r)
+{
+    QPainterPath path;
+    path.addEllipse(r);
+    return path;
+}
+
+QPainterPath triangle(const QPointF &a, const QPointF &b, const QPointF &c)
+{
+    QPainterPath path(a);
+    path.lineTo(b);
+    path.lineTo(c);
+    path.closeSubpath();
+    return path;
+}
+
+} // namespace
+
+class TestMeasure : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fit_data();
+    void fit();
+    void mapping_data();
+    void mapping();
+    void cellsMatchPlainDefinition_data();
+    void cellsMatchPlainDefinition();
+    void minMaxOnMeans();
+};
+
+void TestMeasure::fit_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QSize>("fitted");
+    QTest::newRow("portrait into the canvas area")
+        << QSize(240, 320) << QSize(900, 685) << QSize(513, 685);
+    QTest::newRow("landscape, width bound")
+        << QSize(640, 480) << QSize(900, 685) << QSize(900, 675);
+    QTest::newRow("already fits exactly") << QSize(900, 685) << QSize(900, 685) << QSize(900, 685);
+    QTest::newRow("shrinks a large photo")
+        << QSize(4000, 3000) << QSize(900, 685) << QSize(900, 675);
+}
+
+void TestMeasure::fit()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, area);
+    QFETCH(QSize, fitted);
+    QCOMPARE(ViewMapping::fit(picture, area), fitted);
+}
+
+void TestMeasure::mapping_data()
+{
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<QSize>("matrix");
+    QTest::addColumn<QPointF>("pixel");
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<QPoint>("backToCanvas");
+    QTest::newRow("one pixel per cell")
+        << QSize(24, 32) << QSize(24, 32) << QPointF(5, 7) << QPoint(5, 7) << QPoint(5, 7);
+    QTest::newRow("truncates towards the cell's origin")
+        << QSize(513, 685) << QSize(240, 320) << QPointF(100.9, 300.2) << QPoint(47, 140)
+        << QPoint(100, 299);
+    QTest::newRow("no canvas size maps to the origin")
+        << QSize(0, 0) << QSize(240, 320) << QPointF(100, 100) << QPoint(0, 0) << QPoint(0, 0);
+    QTest::newRow("no matrix maps back to the origin")
+        << QSize(513, 685) << QSize(0, 0) << QPointF(100, 100) << QPoint(0, 0) << QPoint(0, 0);
+}
+
+void TestMeasure::mapping()
+{
+    QFETCH(QSize, canvas);
+    QFETCH(QSize, matrix);
+    QFETCH(QPointF, pixel);
+    QFETCH(QPoint, cell);
+    QFETCH(QPoint, backToCanvas);
+    const ViewMapping m(canvas, matrix);
+    QCOMPARE(m.toMatrix(pixel), cell);
+    QCOMPARE(m.toCanvas(cell), backToCanvas);
+    // The device's points sit on a fixed grid, whatever the matrix.
+    QCOMPARE(m.deviceToCanvas(ViewMapping::DeviceGridWidth, ViewMapping::DeviceGridHeight),
+             QPoint(canvas.width(), canvas.height()));
+}
+
+void TestMeasure::cellsMatchPlainDefinition_data()
+{
+    QTest::addColumn<QPainterPath>("path");
+    QTest::addColumn<bool>("outlineOnly");
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<bool>("interiorOnly");
+    QPainterPath line(QPointF(3, 4));
+    line.lineTo(QPointF(70, 41));
+    QTest::newRow("line at one pixel per cell") << line << true << QSize(80, 60) << false;
+    QPainterPath rect;
+    rect.addRect(QRectF(5, 5, 50, 30));
+    QTest::newRow("rectangle at one pixel per cell") << rect << false << QSize(80, 60) << false;
+    // Curved outlines may sample a few hundredths of a pixel off the plain
+    // definition, so only the interior of an oval is compared.
+    QTest::newRow("oval interior on a 2.5 x scaled canvas")
+        << ellipse(QRectF(20, 15, 150, 110)) << false << QSize(200, 150) << true;
+    QTest::newRow("triangle on a 2.5 x scaled canvas")
+        << triangle(QPointF(10, 10), QPointF(190, 40), QPointF(60, 140)) << false << QSize(200, 150)
+        << false;
+}
+
+void TestMeasure::cellsMatchPlainDefinition()
+{
+    QFETCH(QPainterPath, path);
+    QFETCH(bool, outlineOnly);
+    QFETCH(QSize, canvas);
+    QFETCH(bool, interiorOnly);
+    const ViewMapping m(canvas, QSize(80, 60));
+    const auto toCell = [&m](const QPointF &p) { return m.toMatrix(p); };
+    const QList<QPoint> got = ShapeCells::of(path, outlineOnly, m);
+    const QList<QPoint> want = LiteralStatistics::cellsOf(path, outlineOnly, toCell);
+    QCOMPARE(got.size(), want.size());
+    const int skip = interiorOnly ? LiteralStatistics::outlineSamples(path).size() : 0;
+    QCOMPARE(got.mid(skip), want.mid(skip));
+    QVERIFY(ShapeCells::of(path, outlineOnly, ViewMapping(QSize(), QSize(80, 60))).isEmpty());
+}
+
+void TestMeasure::minMaxOnMeans()
+{
+    ParseEntiy e;
+    e.tempWidth = 30;
+    e.tempHeight = 20;
+    e.tempData = matrix(30, 20, noise);
+    const MeanMatrix means(e.tempData, 30, 20);
+    QList<QPoint> cells;
+    for (int y = 0; y < 20; y += 3)
+        for (int x = 0; x < 30; x += 2)
+            cells.append(QPoint(x, y));
+    e.info.deviceUnit = 1;
+    const ThermalMinMax got = findMinMax(cells, means, 1);
+    const ThermalMinMax want = LiteralStatistics::computeMinMax(e, cells);
+    QCOMPARE(got.maxPos, want.maxPos);
+    QCOMPARE(got.minPos, want.minPos);
+    QCOMPARE(got.maxTemp, want.maxTemp);
+    QCOMPARE(got.minTemp, want.minTemp);
+    QCOMPARE(got.deviceUnit, 1);
+    QCOMPARE(findMinMax({}, means, 1).deviceUnit, 0);
+}
+
+QTEST_APPLESS_MAIN(TestMeasure)
+#include "tst_measure.moc"
