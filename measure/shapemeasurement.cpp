@@ -9,9 +9,13 @@ namespace {
 
 // Sums of whole tenths are exact; taking them relative to the first reading
 // keeps the variance free of cancellation at high temperatures.
-class Sums
+struct Sums
 {
-public:
+    qint64 origin = 0;
+    qint64 count = 0;
+    qint64 sum = 0;
+    qint64 squares = 0;
+
     void add(qint16 tenths)
     {
         if (count == 0)
@@ -34,12 +38,6 @@ public:
         m.sd = std::sqrt(variance) / 10.0;
         m.area = n / double(matrixCells);
     }
-
-private:
-    qint64 origin = 0;
-    qint64 count = 0;
-    qint64 sum = 0;
-    qint64 squares = 0;
 };
 
 double lineLength(const QPainterPath &path, const ViewMapping &mapping)
@@ -50,6 +48,52 @@ double lineLength(const QPainterPath &path, const ViewMapping &mapping)
     const double dx = delta.x() / mapping.canvasSize().width() * mapping.matrixSize().width();
     const double dy = delta.y() / mapping.canvasSize().height() * mapping.matrixSize().height();
     return std::hypot(dx, dy);
+}
+
+// Locals only: a store through a byte pointer could alias anything else, and
+// the loop would reload every bound from memory on each cell.
+void markCells(const QList<QPoint> &cells, unsigned width, unsigned height, quint8 *flags)
+{
+    // Cells off the matrix land on the flag one past its end, never read.
+    const std::size_t offMatrix = std::size_t(width) * height;
+    for (auto it = cells.cbegin(), end = cells.cend(); it != end; ++it) {
+        const unsigned x = unsigned(it->x());
+        const unsigned y = unsigned(it->y());
+        const std::size_t index = std::size_t(y) * width + x;
+        flags[(x < width) & (y < height) ? index : offMatrix] = 1; // no branch
+    }
+}
+
+// The flagged cells' readings, skipping eight flags at a time where none is
+// set; the sums stay in registers.
+Sums sumFlagged(const quint8 *flags, std::size_t total, const RawMatrix &matrix)
+{
+    const std::size_t first = std::size_t(std::find(flags, flags + total, quint8(1)) - flags);
+    if (first == total)
+        return Sums();
+    const qint64 origin = matrix.tenthsAt(qint64(first));
+    qint64 count = 0;
+    qint64 sum = 0;
+    qint64 squares = 0;
+    std::size_t i = first;
+    while (i < total) {
+        if (total - i >= sizeof(quint64)) {
+            quint64 word;
+            std::memcpy(&word, flags + i, sizeof word);
+            if (word == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
+        const std::size_t end = std::min(total, i + sizeof(quint64));
+        for (; i < end; ++i) {
+            const qint64 d = (qint64(matrix.tenthsAt(qint64(i))) - origin) * flags[i];
+            count += flags[i];
+            sum += d;
+            squares += d * d;
+        }
+    }
+    return Sums{origin, count, sum, squares};
 }
 
 } // namespace
@@ -65,11 +109,11 @@ ShapeMeasurement ShapeMeasurement::of(ShapeKind kind, const QPainterPath &path,
     if (matrix.isEmpty() || cells.isEmpty())
         return m;
 
-    // One flag per matrix cell. Large shapes list every cell many times over:
-    // flags are set without a branch, and the covered cells read in one sweep.
+    // One flag per matrix cell: large shapes list every cell many times over,
+    // so cells are flagged first and the flagged ones read in one sweep.
     const int width = matrix.width();
     const qint64 total = matrix.cellCount();
-    std::vector<quint8> seen(std::size_t(total), 0);
+    std::vector<quint8> seen(std::size_t(total) + 1, 0);
     Sums sums;
     if (kind == ShapeKind::Line) {
         // A line's cells come from its start onwards; the profile keeps that order.
@@ -85,26 +129,8 @@ ShapeMeasurement ShapeMeasurement::of(ShapeKind kind, const QPainterPath &path,
             m.profile.append(float(tenths) / 10.0f);
         }
     } else {
-        quint8 *flags = seen.data();
-        for (const QPoint &cell : cells) {
-            if (matrix.contains(cell.x(), cell.y()))
-                flags[qint64(cell.y()) * width + cell.x()] = 1;
-        }
-        for (qint64 i = 0; i < total;) {
-            quint64 word = 0;
-            if (total - i >= qint64(sizeof word)) {
-                std::memcpy(&word, flags + i, sizeof word);
-                if (word == 0) {
-                    i += qint64(sizeof word);
-                    continue;
-                }
-            }
-            const qint64 end = std::min(total, i + qint64(sizeof word));
-            for (; i < end; ++i) {
-                if (flags[i])
-                    sums.add(matrix.tenthsAt(i));
-            }
-        }
+        markCells(cells, unsigned(width), unsigned(matrix.height()), seen.data());
+        sums = sumFlagged(seen.data(), std::size_t(total), matrix);
     }
     sums.finish(m, total);
     return m;
