@@ -15,7 +15,7 @@ run | test) ;;
 esac
 
 packages=(cmake g++ make pkg-config qtbase5-dev qtbase5-dev-tools fonts-wqy-microhei
-    libbenchmark-dev xvfb xdotool x11-utils imagemagick desktop-file-utils)
+    libtiff-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick desktop-file-utils)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

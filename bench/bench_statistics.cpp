@@ -1,9 +1,11 @@
 // Statistics of a measurement shape on the interface thread: from the
-// left-button release to the stored hottest and coldest spot, on a 900 x 675
-// canvas over the sample shot's 240 x 320 matrix. Before timing, each shape's
-// result is checked against the plain definitions (contains() for every
-// pixel, pointAtPercent(percentAtLength(d)) every 0.1 px, direct cell means),
-// which takes a few seconds.
+// left-button release to the stored hottest and coldest spot and area
+// statistics, on a 900 x 675 canvas over the sample shot's 240 x 320 matrix.
+// Before timing, each shape's result is checked against the plain definitions
+// (contains() for every pixel, pointAtPercent(percentAtLength(d)) every
+// 0.1 px, direct cell means, double sums over the distinct cells), which
+// takes a few seconds. The summary relates the area statistics alone to the
+// whole release for the three large shapes.
 //
 //   bench_statistics [--no-check] [benchmark options]
 
@@ -13,6 +15,7 @@
 #include "outlinewalk.h"
 #include "parsetools.h"
 #include "samplegenerator.h"
+#include "shapemeasurement.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,8 +28,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -176,6 +184,13 @@ bool check(Shape shape)
     const ThermalMinMax &got = drawn.minMax;
     const bool sameStats = got.maxPos == want.maxPos && got.minPos == want.minPos &&
                            got.maxTemp == want.maxTemp && got.minTemp == want.minTemp;
+    // Over the cells collected above: on curves these may differ from the
+    // literal ones by a hundredth of a pixel, and so by a cell.
+    const LiteralStatistics::Area area =
+        LiteralStatistics::areaStatistics(scene->entiy, scene->canvas->cellsOf(path, false));
+    const ShapeMeasurement &m = drawn.measurement;
+    const bool sameArea = m.cells == area.cells.size() && std::abs(m.mean - area.mean) < 1e-9 &&
+                          std::abs(m.sd - area.sd) < 1e-9;
 
     std::printf("%s: %d vertices\n", shapeName(shape), path.elementCount());
     std::printf("  inside pixels   %8d, same as contains(): %s (contains() took %lld ms)\n",
@@ -185,8 +200,10 @@ bool check(Shape shape)
     std::printf("  max %.2f at (%d, %d), min %.2f at (%d, %d): %s\n", got.maxTemp, got.maxPos.x(),
                 got.maxPos.y(), got.minTemp, got.minPos.x(), got.minPos.y(),
                 sameStats ? "same as literal" : "DIFFERENT from literal");
+    std::printf("  %d cells, mean %.3f, SD %.3f: %s\n", m.cells, m.mean, m.sd,
+                sameArea ? "same as literal" : "DIFFERENT from literal");
     std::fflush(stdout);
-    return sameInside && outline.size() == literalOutline.size() && sameStats;
+    return sameInside && outline.size() == literalOutline.size() && sameStats && sameArea;
 }
 
 void BM_ReleaseToStatistics(benchmark::State &state)
@@ -198,7 +215,7 @@ void BM_ReleaseToStatistics(benchmark::State &state)
         drawUpToRelease(shape, stroke);
         state.ResumeTiming();
         send(QEvent::MouseButtonRelease, stroke.last());
-        benchmark::DoNotOptimize(scene->canvas->drawnShapes().last().minMax.maxTemp);
+        benchmark::DoNotOptimize(scene->canvas->drawnShapes().last().measurement.sd);
     }
     state.SetLabel(shapeName(shape));
 }
@@ -235,6 +252,45 @@ void BM_OutlineWalk(benchmark::State &state)
 }
 BENCHMARK(BM_OutlineWalk)->DenseRange(FullRectangle, WildPolygon)->Unit(benchmark::kMillisecond);
 
+// The area statistics alone, as a share of the release above. Both are timed
+// in every iteration, one right after the other, so that a busy machine slows
+// both alike; the benchmark's own time is the area statistics.
+void BM_AreaStatistics(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
+    const Shape shape = Shape(state.range(0));
+    const QList<QPoint> stroke = strokeOf(shape);
+    const QPainterPath path = finishedPath(shape);
+    const QList<QPoint> cells = scene->canvas->cellsOf(path, false);
+    const ShapeKind kind = shape == FullRectangle ? ShapeKind::Rectangle
+                           : shape == FullOval    ? ShapeKind::Oval
+                                                  : ShapeKind::Polygon;
+    const ViewMapping mapping = scene->canvas->mapping();
+    const RawMatrix matrix(scene->entiy);
+    Clock::duration release{};
+    Clock::duration area{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        drawUpToRelease(shape, stroke);
+        const Clock::time_point released = Clock::now();
+        send(QEvent::MouseButtonRelease, stroke.last());
+        release += Clock::now() - released;
+        state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(ShapeMeasurement::of(kind, path, cells, mapping, matrix).sd);
+        area += Clock::now() - start;
+    }
+    state.counters["share_pct"] = 100.0 * std::chrono::duration<double>(area).count() /
+                                  std::max(std::chrono::duration<double>(release).count(), 1e-12);
+    state.SetLabel(shapeName(shape));
+}
+// The untimed drawing and release dominate each iteration: a fixed count
+// keeps the run short.
+BENCHMARK(BM_AreaStatistics)
+    ->DenseRange(FullRectangle, FreePolygon)
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
+
 // Once per opened file.
 void BM_MeanTable(benchmark::State &state)
 {
@@ -243,6 +299,52 @@ void BM_MeanTable(benchmark::State &state)
         benchmark::DoNotOptimize(MeanMatrix(e.tempData, e.tempWidth, e.tempHeight).isEmpty());
 }
 BENCHMARK(BM_MeanTable)->Unit(benchmark::kMillisecond);
+
+// Keeps the median of every benchmark so the summary can relate them.
+class SummaryReporter : public benchmark::ConsoleReporter
+{
+public:
+    explicit SummaryReporter(bool colour) : ConsoleReporter(colour ? OO_ColorTabular : OO_Tabular)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run> &reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run &run : reports) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (!median && !single)
+                continue;
+            const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+            medians[name] = run.GetAdjustedRealTime();
+            const auto share = run.counters.find("share_pct");
+            if (share != run.counters.end())
+                shares[name] = share->second.value;
+        }
+    }
+
+    std::map<std::string, double> medians; // milliseconds
+    std::map<std::string, double> shares;  // percent
+};
+
+// The area statistics must add less than a tenth to the release of a large shape.
+void printSummary(const SummaryReporter &r)
+{
+    std::printf("\nSummary (medians)\n");
+    for (const Shape shape : {FullRectangle, FullOval, FreePolygon}) {
+        const std::string arg = std::to_string(int(shape));
+        const auto release = r.medians.find("BM_ReleaseToStatistics/" + arg);
+        const auto area = r.medians.find("BM_AreaStatistics/" + arg);
+        const auto share = r.shares.find("BM_AreaStatistics/" + arg);
+        if (release == r.medians.end() || area == r.medians.end() || share == r.shares.end())
+            continue;
+        std::printf("  %-28s release %6.2f ms, area statistics %5.3f ms, %4.1f %% of the "
+                    "release timed alongside  (target < 10 %%: %s)\n",
+                    shapeName(shape), release->second, area->second, share->second,
+                    share->second < 10.0 ? "met" : "MISSED");
+    }
+}
 
 } // namespace
 
@@ -278,10 +380,19 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // Medians of a few repetitions keep the ratios steady on a busy machine.
+    std::vector<char *> args(argv, argv + argc);
+    std::string reps = "--benchmark_repetitions=5";
+    std::string aggregates = "--benchmark_display_aggregates_only=true";
+    args.insert(args.begin() + 1, &aggregates[0]);
+    args.insert(args.begin() + 1, &reps[0]);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    SummaryReporter reporter(isatty(fileno(stdout)) != 0);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    printSummary(reporter);
     return 0;
 }

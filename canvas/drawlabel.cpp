@@ -338,6 +338,8 @@ void DrawLabel::addPathShape(const QPainterPath &path, bool outlineOnly)
     DrawPath shape(path);
     shape.points = cellsOf(path, outlineOnly);
     shape.minMax = computeMinMax(shape.points);
+    shape.measurement = ShapeMeasurement::of(shapeKindOf(activeDrawMode), path, shape.points,
+                                             mapping(), RawMatrix(entiy));
     shapes.append(shape);
 }
 
@@ -378,7 +380,10 @@ void DrawLabel::finishShape()
         for (const DrawPath &shape : qAsConst(shapes))
             if (shape.type == DrawPath::PointShape && shape.point == cell)
                 return;
-        shapes.append(DrawPath(cell));
+        DrawPath point(cell);
+        point.measurement = ShapeMeasurement::of(ShapeKind::Point, QPainterPath(), {cell},
+                                                 mapping(), RawMatrix(entiy));
+        shapes.append(point);
         break;
     }
     case DrawMode::Irregular:

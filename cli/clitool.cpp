@@ -1,6 +1,8 @@
 #include "clitool.h"
 
+#include "exportcommand.h"
 #include "infocommand.h"
+#include "measurecommand.h"
 #include "rendercommand.h"
 #include "samplecommand.h"
 
@@ -46,6 +48,8 @@ std::vector<std::unique_ptr<CliCommand>> commands()
     all.push_back(std::make_unique<InfoCommand>());
     all.push_back(std::make_unique<SampleCommand>());
     all.push_back(std::make_unique<RenderCommand>());
+    all.push_back(std::make_unique<MeasureCommand>());
+    all.push_back(std::make_unique<ExportCommand>());
     return all;
 }
 

@@ -1,25 +1,50 @@
 #include "formattemperature.h"
 
+namespace {
+
+bool knownUnit(int unit)
+{
+    return unit >= int(TempUnit::Celsius) && unit <= int(TempUnit::Kelvin);
+}
+
+} // namespace
+
 QString formatTemperature(float celsius, int unit)
 {
-    const double d = celsius;
-    double value = 0.0;
-    QString pattern;
+    if (!knownUnit(unit))
+        return QString();
+    return formatTemperatureNumber(celsius, unit) + temperatureUnitSign(unit);
+}
+
+QString formatTemperatureNumber(float celsius, int unit)
+{
+    if (!knownUnit(unit))
+        return QString();
+    return QString::number(temperatureInUnit(celsius, unit), 'f', 1);
+}
+
+double temperatureInUnit(double celsius, int unit)
+{
+    switch (unit) {
+    case int(TempUnit::Fahrenheit):
+        return celsius * 1.8 + 32.0;
+    case int(TempUnit::Kelvin):
+        return celsius + 273.15;
+    default:
+        return celsius;
+    }
+}
+
+QString temperatureUnitSign(int unit)
+{
     switch (unit) {
     case int(TempUnit::Celsius):
-        value = d;
-        pattern = QStringLiteral("%1\u2103");
-        break;
+        return QStringLiteral("\u2103");
     case int(TempUnit::Fahrenheit):
-        value = d * 1.8 + 32.0;
-        pattern = QStringLiteral("%1\u2109");
-        break;
+        return QStringLiteral("\u2109");
     case int(TempUnit::Kelvin):
-        value = d + 273.15;
-        pattern = QStringLiteral("%1K");
-        break;
+        return QStringLiteral("K");
     default:
         return QString();
     }
-    return pattern.arg(QString::number(value, 'f', 1));
 }

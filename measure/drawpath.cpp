@@ -17,6 +17,7 @@ DrawPath &DrawPath::operator=(const DrawPath &other)
     path = other.path;
     point = other.point;
     minMax = other.minMax;
+    measurement = other.measurement;
     return *this;
 }
 

@@ -1,6 +1,7 @@
 #ifndef DRAWPATH_H
 #define DRAWPATH_H
 
+#include "shapemeasurement.h"
 #include "thermalminmax.h"
 
 #include <QList>
@@ -9,7 +10,7 @@
 #include <QPoint>
 
 // One finished measurement shape: an outline in canvas pixels with its
-// statistics, or a single matrix cell.
+// statistics, or a single matrix cell; either with its area statistics.
 class DrawPath : public QObject
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ public:
     QPoint point;
     QList<QPoint> points;
     ThermalMinMax minMax;
+    ShapeMeasurement measurement;
 };
 
 #endif // DRAWPATH_H

@@ -15,6 +15,12 @@ class ShapeCells
 {
 public:
     static QList<QPoint> of(const QPainterPath &path, bool outlineOnly, const ViewMapping &mapping);
+    // The same, leaving out every sample and pixel outside the canvas: a
+    // shape given in coordinates may reach past it, where the mapping would
+    // still truncate a position just left of or above the canvas onto its
+    // first column or row.
+    static QList<QPoint> within(const QPainterPath &path, bool outlineOnly,
+                                const ViewMapping &mapping);
 };
 
 #endif // SHAPECELLS_H

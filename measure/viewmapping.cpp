@@ -4,9 +4,13 @@
 
 namespace {
 
-// Proportional scaling of one coordinate, division first, truncated.
+// Proportional scaling of one coordinate, division first, truncated. At one
+// pixel per cell a position is its own cell: the division alone can land it
+// one cell short (123 / 240 * 240 is just below 123).
 int scaleCoordinate(double value, int from, int to)
 {
+    if (from == to)
+        return int(value);
     return int(value / from * to);
 }
 

@@ -17,6 +17,8 @@
 
 namespace {
 
+// The scene is laid out on the camera's usual frame; other frame sizes show
+// the same scene stretched.
 constexpr int W = SampleGenerator::FrameWidth;
 constexpr int H = SampleGenerator::FrameHeight;
 constexpr int InfoLength = 104;
@@ -137,14 +139,18 @@ double temperature(const Scene &s, double x, double y)
     return t;
 }
 
-QVector<qint16> temperatures(const Scene &scene, Random &noise)
+QVector<qint16> temperatures(const Scene &scene, Random &noise, const QSize &frame)
 {
-    QVector<qint16> cells(W * H);
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x) {
+    const int w = frame.width();
+    const int h = frame.height();
+    const double sx = double(W) / w;
+    const double sy = double(H) / h;
+    QVector<qint16> cells(w * h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
             const double jitter = (noise.unit() + noise.unit() - 1) * 0.15;
-            const double t = temperature(scene, x + 0.5, y + 0.5) + jitter;
-            cells[y * W + x] = qint16(std::lround(t * 10));
+            const double t = temperature(scene, (x + 0.5) * sx, (y + 0.5) * sy) + jitter;
+            cells[y * w + x] = qint16(std::lround(t * 10));
         }
     }
     return cells;
@@ -176,29 +182,34 @@ QRgb lutColour(int palette, int grey)
     return qRgb(c[0], c[1], c[2]);
 }
 
-QImage thermalPicture(const QByteArray &grey, int palette)
+QImage thermalPicture(const QByteArray &grey, int palette, const QSize &frame)
 {
-    QImage image = blankImage(W, H);
-    for (int y = 0; y < H; ++y) {
+    const int w = frame.width();
+    const int h = frame.height();
+    QImage image = blankImage(w, h);
+    for (int y = 0; y < h; ++y) {
         QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < W; ++x)
-            line[x] = lutColour(palette, uchar(grey[y * W + x]));
+        for (int x = 0; x < w; ++x)
+            line[x] = lutColour(palette, uchar(grey[y * w + x]));
     }
     // Status bars with the palette scale, and the centre-spot cross.
     const QRgb bar = qRgb(18, 18, 20);
     for (int y = 0; y < OverlayRows; ++y) {
-        for (int x = 0; x < W; ++x) {
+        for (int x = 0; x < w; ++x) {
             image.setPixel(x, y, bar);
-            image.setPixel(x, H - 1 - y, bar);
+            image.setPixel(x, h - 1 - y, bar);
         }
     }
-    for (int y = H - 9; y < H - 4; ++y)
-        for (int x = 40; x < 200; ++x)
-            image.setPixel(x, y, lutColour(palette, (x - 40) * 255 / 159));
+    const int scaleLeft = w / 6;
+    const int scaleRight = w - scaleLeft;
+    for (int y = h - 9; y < h - 4; ++y)
+        for (int x = scaleLeft; x < scaleRight; ++x)
+            image.setPixel(
+                x, y, lutColour(palette, (x - scaleLeft) * 255 / (scaleRight - scaleLeft - 1)));
     for (int d = 3; d <= 7; ++d) {
         for (const int sign : {-1, 1}) {
-            image.setPixel(W / 2 + sign * d, H / 2, qRgb(255, 255, 255));
-            image.setPixel(W / 2, H / 2 + sign * d, qRgb(255, 255, 255));
+            image.setPixel(w / 2 + sign * d, h / 2, qRgb(255, 255, 255));
+            image.setPixel(w / 2, h / 2 + sign * d, qRgb(255, 255, 255));
         }
     }
     return image;
@@ -212,10 +223,10 @@ QLinearGradient verticalGradient(double top, double bottom,
     return g;
 }
 
-QImage visiblePhoto(const Scene &s, Random &rng)
+QImage visiblePhoto(const Scene &s, Random &rng, const QSize &frame)
 {
     // Antialiased edges blend into what is already there, so start from black.
-    QImage image = blankImage(SampleGenerator::PhotoWidth, SampleGenerator::PhotoHeight);
+    QImage image = blankImage(2 * frame.width(), 2 * frame.height());
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
@@ -335,24 +346,34 @@ void writePoint(QDataStream &out, int x, int y, qint16 temp)
 
 QByteArray SampleGenerator::generate(quint32 seed, bool withPhoto)
 {
+    return generate(seed, withPhoto, QSize(FrameWidth, FrameHeight));
+}
+
+QByteArray SampleGenerator::generate(quint32 seed, bool withPhoto, const QSize &frame)
+{
+    const int w = frame.width();
+    const int h = frame.height();
+    if (w < MinimumFrameWidth || h < MinimumFrameHeight || w > MaximumFrameSide ||
+        h > MaximumFrameSide)
+        return QByteArray();
     Random sceneRng(seed, SceneStream);
     Random noise(seed, NoiseStream);
     Random device(seed, DeviceStream);
     const Scene scene = makeScene(sceneRng);
-    const QVector<qint16> cells = temperatures(scene, noise);
+    const QVector<qint16> cells = temperatures(scene, noise, frame);
 
     // The first hottest and coldest cell in reading order, as the camera reports them.
     const int maxAt = int(std::max_element(cells.begin(), cells.end()) - cells.begin());
     const int minAt = int(std::min_element(cells.begin(), cells.end()) - cells.begin());
-    const int spotAt = (H / 2) * W + W / 2;
+    const int spotAt = (h / 2) * w + w / 2;
     const int palette = int(seed % ColorLutCount);
     const QByteArray grey = greyImage(cells, cells[minAt], cells[maxAt]);
 
-    const QByteArray thermal = encodeJpeg(thermalPicture(grey, palette));
+    const QByteArray thermal = encodeJpeg(thermalPicture(grey, palette, frame));
     QByteArray photo;
     if (withPhoto) {
         Random photoRng(seed, PhotoStream);
-        photo = encodeJpeg(visiblePhoto(scene, photoRng));
+        photo = encodeJpeg(visiblePhoto(scene, photoRng, frame));
     }
     if (thermal.isEmpty() || (withPhoto && photo.isEmpty()))
         return QByteArray();
@@ -360,10 +381,10 @@ QByteArray SampleGenerator::generate(quint32 seed, bool withPhoto)
     QByteArray file = thermal + photo;
     QDataStream out(&file, QIODevice::WriteOnly | QIODevice::Append);
     out.setByteOrder(QDataStream::LittleEndian);
-    out << quint16(W) << quint16(H);
+    out << quint16(w) << quint16(h);
     for (const qint16 t : cells)
         out << t;
-    out << quint16(W) << quint16(H);
+    out << quint16(w) << quint16(h);
     out.writeRawData(grey.constData(), grey.size());
 
     // Some working day of 2024, during working hours.
@@ -377,9 +398,13 @@ QByteArray SampleGenerator::generate(quint32 seed, bool withPhoto)
     writeText(out, QStringLiteral("IRC-T320"));
     writeText(out, serial);
     writeText(out, shot.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    // Device points are given on the camera's usual grid, whatever the frame.
+    const auto onGrid = [&](int at, int value) {
+        writePoint(out, at % w * W / w, at / w * H / h, value);
+    };
     writePoint(out, W / 2, H / 2, cells[spotAt]);
-    writePoint(out, maxAt % W, maxAt / W, cells[maxAt]);
-    writePoint(out, minAt % W, minAt / W, cells[minAt]);
+    onGrid(maxAt, cells[maxAt]);
+    onGrid(minAt, cells[minAt]);
     out << quint32(95) << qint32(palette) << qint32(0) << qint32(50);
     return file;
 }

@@ -2,6 +2,7 @@
 #define SAMPLEGENERATOR_H
 
 #include <QByteArray>
+#include <QSize>
 #include <QtGlobal>
 
 // Writes synthetic radiometric JPEGs that look like a real shot: a scene with
@@ -11,15 +12,23 @@
 class SampleGenerator
 {
 public:
-    // The camera's frame (thermal picture, matrix, grey image, device points)
-    // and the visible photo, which shows the same scene at twice the size.
+    // The camera's usual frame (thermal picture, matrix, grey image, device
+    // points) and the visible photo, which shows the same scene at twice the size.
     static constexpr int FrameWidth = 240;
     static constexpr int FrameHeight = 320;
     static constexpr int PhotoWidth = 480;
     static constexpr int PhotoHeight = 640;
 
-    // Empty when the pictures cannot be encoded as JPEG.
+    // Other frame sizes show the same scene stretched; the reader crops the
+    // status bars off the thermal picture, so a frame needs some height.
+    static constexpr int MinimumFrameWidth = 8;
+    static constexpr int MinimumFrameHeight = 32;
+    static constexpr int MaximumFrameSide = 4096;
+
+    // Empty when the pictures cannot be encoded as JPEG, or for a frame size
+    // out of range.
     static QByteArray generate(quint32 seed = 1, bool withPhoto = true);
+    static QByteArray generate(quint32 seed, bool withPhoto, const QSize &frame);
 };
 
 #endif // SAMPLEGENERATOR_H

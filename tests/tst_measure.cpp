@@ -59,6 +59,8 @@ private slots:
     void mapping();
     void cellsMatchPlainDefinition_data();
     void cellsMatchPlainDefinition();
+    void cellsWithinCanvas_data();
+    void cellsWithinCanvas();
     void minMaxOnMeans();
 };
 
@@ -96,6 +98,12 @@ void TestMeasure::mapping_data()
     QTest::newRow("truncates towards the cell's origin")
         << QSize(513, 685) << QSize(240, 320) << QPointF(100.9, 300.2) << QPoint(47, 140)
         << QPoint(100, 299);
+    // The proportional formula alone gives 122.99999999999999 here.
+    QTest::newRow("one pixel per cell, exactly")
+        << QSize(240, 320) << QSize(240, 320) << QPointF(123, 7) << QPoint(123, 7)
+        << QPoint(123, 7);
+    QTest::newRow("one pixel per cell on one axis only")
+        << QSize(49, 100) << QSize(49, 50) << QPointF(1, 31) << QPoint(1, 15) << QPoint(1, 30);
     QTest::newRow("no canvas size maps to the origin")
         << QSize(0, 0) << QSize(240, 320) << QPointF(100, 100) << QPoint(0, 0) << QPoint(0, 0);
     QTest::newRow("no matrix maps back to the origin")
@@ -152,6 +160,56 @@ void TestMeasure::cellsMatchPlainDefinition()
     const int skip = interiorOnly ? LiteralStatistics::outlineSamples(path).size() : 0;
     QCOMPARE(got.mid(skip), want.mid(skip));
     QVERIFY(ShapeCells::of(path, outlineOnly, ViewMapping(QSize(), QSize(80, 60))).isEmpty());
+}
+
+void TestMeasure::cellsWithinCanvas_data()
+{
+    QTest::addColumn<QPainterPath>("path");
+    QTest::addColumn<bool>("outlineOnly");
+    QTest::addColumn<QRect>("bounds");
+    QTest::addColumn<QList<QPoint>>("absent");
+
+    // Between x = -1 and 0 the mapping truncates onto column 0: on its way
+    // in, this line would claim (0, 4), which it never touches.
+    QPainterPath entering(QPointF(-5, 0));
+    entering.lineTo(QPointF(5, 10));
+    QTest::newRow("line entering from the left")
+        << entering << true << QRect(0, 5, 5, 5) << QList<QPoint>{{0, 4}};
+    QPainterPath straddling;
+    straddling.addRect(QRectF(-10, -10, 25, 20));
+    QTest::newRow("rectangle over the top-left corner")
+        << straddling << false << QRect(0, 0, 16, 11) << QList<QPoint>();
+    // Only the canvas part of the inside is scanned; this would take minutes.
+    QPainterPath huge;
+    huge.addRect(QRectF(-60000, -60000, 120000, 120000));
+    QTest::newRow("rectangle far beyond the canvas")
+        << huge << false << QRect(0, 0, 80, 60) << QList<QPoint>();
+    QPainterPath outside;
+    outside.addEllipse(QRectF(100, 10, 30, 30));
+    QTest::newRow("oval wholly outside") << outside << false << QRect() << QList<QPoint>();
+}
+
+void TestMeasure::cellsWithinCanvas()
+{
+    QFETCH(QPainterPath, path);
+    QFETCH(bool, outlineOnly);
+    QFETCH(QRect, bounds);
+    QFETCH(QList<QPoint>, absent);
+    const ViewMapping m(QSize(80, 60), QSize(80, 60));
+    const QList<QPoint> cells = ShapeCells::within(path, outlineOnly, m);
+    QRect covered;
+    for (const QPoint &cell : cells)
+        covered |= QRect(cell, QSize(1, 1));
+    QCOMPARE(covered, bounds);
+    for (const QPoint &cell : absent) {
+        QVERIFY(ShapeCells::of(path, outlineOnly, m).contains(cell));
+        QVERIFY(!cells.contains(cell));
+    }
+
+    // Inside the canvas nothing is left out.
+    QPainterPath inside;
+    inside.addEllipse(QRectF(3, 4, 50, 40));
+    QCOMPARE(ShapeCells::within(inside, false, m), ShapeCells::of(inside, false, m));
 }
 
 void TestMeasure::minMaxOnMeans()

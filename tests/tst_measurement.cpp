@@ -398,6 +398,9 @@ void TestMeasurement::copiesKeepShapeButNotCells()
     shape.minMax.maxTemp = 36.6f;
     shape.minMax.minTemp = -4.5f;
     shape.minMax.deviceUnit = 1;
+    shape.measurement.kind = ShapeKind::Rectangle;
+    shape.measurement.cells = 1271;
+    shape.measurement.mean = 21.5;
 
     const DrawPath copy(shape);
     QCOMPARE(copy.type, int(DrawPath::PathShape));
@@ -410,6 +413,9 @@ void TestMeasurement::copiesKeepShapeButNotCells()
     QCOMPARE(copy.minMax.maxTemp, 36.6f);
     QCOMPARE(copy.minMax.minTemp, -4.5f);
     QCOMPARE(copy.minMax.deviceUnit, 1);
+    QCOMPARE(copy.measurement.kind, ShapeKind::Rectangle);
+    QCOMPARE(copy.measurement.cells, 1271);
+    QCOMPARE(copy.measurement.mean, 21.5);
 
     QObject otherOwner;
     DrawPath assigned(QPoint(7, 8));
@@ -421,6 +427,7 @@ void TestMeasurement::copiesKeepShapeButNotCells()
     QCOMPARE(assigned.point, QPoint());
     QCOMPARE(assigned.points, QList<QPoint>{QPoint(9, 9)}); // cell lists are not assigned
     QCOMPARE(assigned.minMax.maxTemp, 36.6f);
+    QCOMPARE(assigned.measurement.cells, 1271);
     QVERIFY(assigned.parent() == &otherOwner);
     assigned.setParent(nullptr);
     shape.setParent(nullptr);

@@ -6,6 +6,7 @@
 #include "literalstatistics.h"
 
 #include <QtTest>
+#include <cmath>
 
 using namespace canvastest;
 
@@ -148,14 +149,18 @@ void TestMeasurementTools::shapesCarryTheirStatistics_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QList<QPoint>>("drag");
     QTest::addColumn<bool>("outlineOnly");
+    QTest::addColumn<int>("kind");
 
-    QTest::newRow("line") << int(DrawMode::Line) << QList<QPoint>{{30, 40}, {300, 500}} << true;
+    QTest::newRow("line") << int(DrawMode::Line) << QList<QPoint>{{30, 40}, {300, 500}} << true
+                          << int(ShapeKind::Line);
     QTest::newRow("rectangle") << int(DrawMode::Rect) << QList<QPoint>{{300, 500}, {30, 40}}
-                               << false;
-    QTest::newRow("oval") << int(DrawMode::Oval) << QList<QPoint>{{30, 40}, {450, 600}} << false;
+                               << false << int(ShapeKind::Rectangle);
+    QTest::newRow("oval") << int(DrawMode::Oval) << QList<QPoint>{{30, 40}, {450, 600}} << false
+                          << int(ShapeKind::Oval);
     QTest::newRow("polygon")
         << int(DrawMode::Irregular)
-        << QList<QPoint>{{30, 40}, {400, 60}, {200, 300}, {450, 620}, {20, 500}} << false;
+        << QList<QPoint>{{30, 40}, {400, 60}, {200, 300}, {450, 620}, {20, 500}} << false
+        << int(ShapeKind::Polygon);
 }
 
 void TestMeasurementTools::shapesCarryTheirStatistics()
@@ -163,6 +168,7 @@ void TestMeasurementTools::shapesCarryTheirStatistics()
     QFETCH(int, mode);
     QFETCH(QList<QPoint>, drag);
     QFETCH(bool, outlineOnly);
+    QFETCH(int, kind);
 
     entiy.info.deviceUnit = 1;
     canvas->onParseEntiy(entiy);
@@ -175,13 +181,25 @@ void TestMeasurementTools::shapesCarryTheirStatistics()
     QVERIFY(shape.points.isEmpty()); // the stored copy drops its cells
 
     const auto toCell = [this](const QPointF &p) { return canvas->mapPoint(p, true); };
-    const ThermalMinMax want = LiteralStatistics::computeMinMax(
-        entiy, LiteralStatistics::cellsOf(shape.path, outlineOnly, toCell));
+    const QList<QPoint> cells = LiteralStatistics::cellsOf(shape.path, outlineOnly, toCell);
+    const ThermalMinMax want = LiteralStatistics::computeMinMax(entiy, cells);
     QCOMPARE(shape.minMax.maxPos, want.maxPos);
     QCOMPARE(shape.minMax.minPos, want.minPos);
     QCOMPARE(shape.minMax.maxTemp, want.maxTemp);
     QCOMPARE(shape.minMax.minTemp, want.minTemp);
     QCOMPARE(shape.minMax.deviceUnit, 1);
+
+    // Area statistics over the same cells, each counted once, raw readings.
+    const LiteralStatistics::Area area = LiteralStatistics::areaStatistics(entiy, cells);
+    const ShapeMeasurement &m = shape.measurement;
+    QCOMPARE(int(m.kind), kind);
+    QCOMPARE(m.cells, area.cells.size());
+    QVERIFY(qAbs(m.mean - area.mean) < 1e-9);
+    QVERIFY(qAbs(m.sd - area.sd) < 1e-9);
+    QCOMPARE(m.area, area.cells.size() / (24.0 * 32.0));
+    QCOMPARE(m.profile.size(), outlineOnly ? area.cells.size() : 0);
+    if (outlineOnly) // 20 canvas pixels per cell
+        QCOMPARE(m.length, std::hypot(270.0, 460.0) / 20.0);
 }
 
 void TestMeasurementTools::pointsInOneCellAreKeptOnce()
@@ -192,6 +210,11 @@ void TestMeasurementTools::pointsInOneCellAreKeptOnce()
     QCOMPARE(canvas->drawnShapes().size(), 1);
     QCOMPARE(canvas->drawnShapes().first().type, int(DrawPath::PointShape));
     QCOMPARE(canvas->drawnShapes().first().point, QPoint(0, 0));
+    const ShapeMeasurement &m = canvas->drawnShapes().first().measurement;
+    QCOMPARE(m.kind, ShapeKind::Point);
+    QCOMPARE(m.cells, 1);
+    QCOMPARE(m.mean, noise(0, 0) / 10.0);
+    QCOMPARE(m.sd, 0.0);
     drag(canvas, {{20, 5}, {20, 5}});
     QCOMPARE(canvas->drawnShapes().size(), 2);
     QCOMPARE(canvas->drawnShapes().last().point, QPoint(1, 0));

@@ -52,6 +52,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void deterministic();
+    void shippedSampleUnchanged();
+    void otherFrameSizes();
     void cliWrites();
     void cliRejects_data();
     void cliRejects();
@@ -177,6 +179,44 @@ void TestSampleGenerator::deterministic()
     QVERIFY(bare.size() < one.size());
     QCOMPARE(tail(bare, false), tail(one, true));
     QCOMPARE(tail(one, true).size(), 4 + 2 * W * H + 4 + W * H + 104);
+}
+
+void TestSampleGenerator::shippedSampleUnchanged()
+{
+    const QByteArray shipped = readFile(QStringLiteral(CALIDRA_SAMPLES_DIR "/sample.jpg"));
+    QVERIFY(!shipped.isEmpty());
+    QCOMPARE(SampleGenerator::generate(1, true), shipped);
+    QCOMPARE(SampleGenerator::generate(1, true, QSize(W, H)), shipped);
+}
+
+void TestSampleGenerator::otherFrameSizes()
+{
+    const QSize frame(640, 512);
+    const QString path = dir.filePath(QStringLiteral("large.jpg"));
+    QVERIFY(writeFile(path, SampleGenerator::generate(3, true, frame)));
+    const ParseEntiy e = ParseTools::parseFile(path);
+    QVERIFY(e.isValid());
+    QCOMPARE(e.thermalImage.size(), QSize(640, 512 - 26));
+    QCOMPARE(e.cameraImage.size(), QSize(1280, 1024));
+    QCOMPARE(QSize(e.tempWidth, e.tempHeight), frame);
+    QCOMPARE(QSize(e.greyWidth, e.greyHeight), frame);
+
+    // The same scene, stretched: as hot and as cold as on the usual frame,
+    // and the hottest cell reported on the device's 240 x 320 grid.
+    int maxAt = 0;
+    for (int k = 1; k < 640 * 512; ++k)
+        if (cell(e, k % 640, k / 640) > cell(e, maxAt % 640, maxAt / 640))
+            maxAt = k;
+    const IrFeat &f = e.info.feat;
+    QCOMPARE(f.maxPoint.temp, qint32(cell(e, maxAt % 640, maxAt / 640)));
+    QCOMPARE(int(f.maxPoint.x), maxAt % 640 * W / 640);
+    QCOMPARE(int(f.maxPoint.y), maxAt / 640 * H / 512);
+    QCOMPARE(int(f.spotPoint.x), W / 2);
+    QVERIFY(f.maxPoint.temp > 550 && f.maxPoint.temp < 850);
+    QVERIFY(f.minPoint.temp > 0 && f.minPoint.temp < 100);
+
+    for (const QSize &bad : {QSize(7, 100), QSize(100, 31), QSize(4097, 40), QSize(0, 0)})
+        QVERIFY(SampleGenerator::generate(1, true, bad).isEmpty());
 }
 
 void TestSampleGenerator::cliWrites()

@@ -2,6 +2,10 @@
 
 #include "meanmatrix.h"
 
+#include <QSet>
+#include <QtEndian>
+#include <cmath>
+
 float LiteralStatistics::cellValue(const ParseEntiy &entiy, const QPoint &cell)
 {
     return MeanMatrix::directMean(entiy.tempData, entiy.tempWidth, entiy.tempHeight, cell.x(),
@@ -65,4 +69,34 @@ ThermalMinMax LiteralStatistics::computeMinMax(const ParseEntiy &entiy, const QL
     }
     result.deviceUnit = entiy.info.deviceUnit;
     return result;
+}
+
+LiteralStatistics::Area LiteralStatistics::areaStatistics(const ParseEntiy &entiy,
+                                                          const QList<QPoint> &cells)
+{
+    Area area;
+    QSet<qint64> seen;
+    for (const QPoint &cell : cells) {
+        const qint64 key = qint64(cell.y()) * entiy.tempWidth + cell.x();
+        if (cell.x() < 0 || cell.y() < 0 || cell.x() >= entiy.tempWidth ||
+            cell.y() >= entiy.tempHeight || seen.contains(key))
+            continue;
+        seen.insert(key);
+        const int offset = 2 * (cell.y() * entiy.tempWidth + cell.x());
+        const qint16 tenths = qFromLittleEndian<qint16>(
+            reinterpret_cast<const uchar *>(entiy.tempData.constData()) + offset);
+        area.cells.append(cell);
+        area.readings.append(tenths / 10.0);
+    }
+    if (area.readings.isEmpty())
+        return area;
+    double sum = 0.0;
+    for (const double r : area.readings)
+        sum += r;
+    area.mean = sum / area.readings.size();
+    double squares = 0.0;
+    for (const double r : area.readings)
+        squares += (r - area.mean) * (r - area.mean);
+    area.sd = std::sqrt(squares / area.readings.size());
+    return area;
 }

@@ -25,6 +25,18 @@ public:
     static QList<QPoint> cellsOf(const QPainterPath &path, bool outlineOnly,
                                  const CellMapper &toCell);
     static ThermalMinMax computeMinMax(const ParseEntiy &entiy, const QList<QPoint> &cells);
+
+    // Area statistics of the distinct cells inside the matrix, in the order
+    // first listed: each raw reading in double precision, the mean as their
+    // sum over their count, the population SD from the deviations from it.
+    struct Area
+    {
+        QList<QPoint> cells;
+        QList<double> readings;
+        double mean = 0.0;
+        double sd = 0.0;
+    };
+    static Area areaStatistics(const ParseEntiy &entiy, const QList<QPoint> &cells);
 };
 
 #endif // LITERALSTATISTICS_H

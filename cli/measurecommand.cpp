@@ -1,0 +1,220 @@
+#include "measurecommand.h"
+
+#include "drawpath.h"
+#include "meanmatrix.h"
+#include "measurementrow.h"
+#include "measurementtable.h"
+#include "minmaxsearch.h"
+#include "parsetools.h"
+#include "rawmatrix.h"
+#include "shapeargument.h"
+#include "shapecells.h"
+#include "unitoption.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+
+namespace {
+
+QString kindKey(ShapeKind kind)
+{
+    switch (kind) {
+    case ShapeKind::Point:
+        return QStringLiteral("point");
+    case ShapeKind::Line:
+        return QStringLiteral("line");
+    case ShapeKind::Rectangle:
+        return QStringLiteral("rectangle");
+    case ShapeKind::Oval:
+        return QStringLiteral("oval");
+    case ShapeKind::Polygon:
+        return QStringLiteral("polygon");
+    }
+    return QString();
+}
+
+// The numbers as the table prints them, so that JSON and CSV agree.
+double temperatureValue(float celsius, TempUnit unit)
+{
+    return formatTemperatureNumber(celsius, int(unit)).toDouble();
+}
+
+QJsonObject spot(const QPoint &cell, float celsius, TempUnit unit)
+{
+    return QJsonObject{
+        {"x", cell.x()}, {"y", cell.y()}, {"temperature", temperatureValue(celsius, unit)}};
+}
+
+QJsonObject describe(const ShapeArgument &shape, const MeasurementRow &row, TempUnit unit)
+{
+    const ShapeMeasurement &m = row.measurement;
+    QJsonArray coordinates;
+    for (const int n : shape.coordinates())
+        coordinates.append(n);
+    QJsonObject object{{"shape", kindKey(m.kind)},
+                       {"coordinates", coordinates},
+                       {"cells", m.cells},
+                       {"area", m.area},
+                       {"mean", MeasurementTable::meanText(m.mean, unit).toDouble()},
+                       {"sd", MeasurementTable::sdText(m.sd, unit).toDouble()},
+                       {"max", spot(row.extremes.maxPos, row.extremes.maxTemp, unit)},
+                       {"min", spot(row.extremes.minPos, row.extremes.minTemp, unit)}};
+    if (m.kind == ShapeKind::Line) {
+        QJsonArray profile;
+        for (const float reading : m.profile)
+            profile.append(temperatureValue(reading, unit));
+        object.insert(QStringLiteral("length"), m.length);
+        object.insert(QStringLiteral("profile"), profile);
+    }
+    return object;
+}
+
+// The shape as the canvas would measure it if it showed the matrix at one
+// pixel per cell; nothing of it outside the matrix.
+DrawPath measureShape(const ShapeArgument &shape, const ParseEntiy &entiy, const MeanMatrix &means)
+{
+    const QSize size(entiy.tempWidth, entiy.tempHeight);
+    const ViewMapping mapping(size, size);
+    const RawMatrix matrix(entiy);
+    QList<QPoint> cells;
+    DrawPath drawn;
+    if (shape.kind() == ShapeKind::Point) {
+        const QPoint p = shape.point();
+        if (matrix.contains(p.x(), p.y()))
+            cells.append(mapping.toMatrix(p));
+        drawn = DrawPath(cells.value(0));
+    } else {
+        drawn = DrawPath(shape.path());
+        cells = ShapeCells::within(drawn.path, shape.outlineOnly(), mapping);
+    }
+    cells.erase(std::remove_if(cells.begin(), cells.end(),
+                               [&](const QPoint &c) { return !matrix.contains(c.x(), c.y()); }),
+                cells.end());
+    drawn.points = cells;
+    drawn.minMax = findMinMax(cells, means, entiy.info.deviceUnit);
+    drawn.measurement = ShapeMeasurement::of(shape.kind(), drawn.path, cells, mapping, matrix);
+    return drawn;
+}
+
+} // namespace
+
+QString MeasureCommand::description() const
+{
+    return QStringLiteral(
+        "Measures shapes on the temperature matrix of FILE as the viewer does, with the "
+        "shapes in matrix cells (column X from the left, row Y from the top). Give any "
+        "number of shapes, in any mix; they are reported in the order given. A rectangle "
+        "or oval spans the corners (X,Y) and (X+W,Y+H); a polygon is closed. A shape covers "
+        "the cells the viewer collects for it drawn on a canvas at one pixel per cell: its "
+        "outline sampled every 0.1 cell, and unless it is a line, the cells inside; the "
+        "viewer's minimum size for drawn shapes does not apply. A shape partly outside the "
+        "matrix is cut at its edge.\n\n"
+        "For each shape: the number of distinct cells, their share of the matrix (area), "
+        "the mean and the population standard deviation of their readings, and the "
+        "hottest and coldest spot with its cell, as the viewer labels them (3 x 3 means); "
+        "for a line also its length in cells and its profile, the reading of each cell "
+        "from its start. JSON by default; csv prints the viewer's measurement table.");
+}
+
+void MeasureCommand::addOptions(QCommandLineParser &parser) const
+{
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A radiometric JPEG."));
+    parser.addOption(QCommandLineOption(QStringLiteral("point"), QStringLiteral("A single cell."),
+                                        QStringLiteral("X,Y")));
+    parser.addOption(QCommandLineOption(QStringLiteral("line"),
+                                        QStringLiteral("A straight line between two cells."),
+                                        QStringLiteral("X1,Y1,X2,Y2")));
+    parser.addOption(QCommandLineOption(QStringLiteral("rect"),
+                                        QStringLiteral("A rectangle, outline and inside."),
+                                        QStringLiteral("X,Y,W,H")));
+    parser.addOption(QCommandLineOption(QStringLiteral("oval"),
+                                        QStringLiteral("The oval inscribed in that rectangle."),
+                                        QStringLiteral("X,Y,W,H")));
+    parser.addOption(QCommandLineOption(QStringLiteral("polygon"),
+                                        QStringLiteral("A closed polygon of three or more "
+                                                       "vertices."),
+                                        QStringLiteral("X1,Y1,X2,Y2,X3,Y3[,...]")));
+    parser.addOption(
+        QCommandLineOption(QStringLiteral("unit"), UnitOption::description(), QStringLiteral("U")));
+    parser.addOption(QCommandLineOption(QStringLiteral("format"),
+                                        QStringLiteral("json (the default) or csv."),
+                                        QStringLiteral("F")));
+}
+
+int MeasureCommand::execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err)
+{
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty())
+        return usageError(err, QStringLiteral("missing FILE"));
+    if (files.size() > 1)
+        return usageError(err, QStringLiteral("only one FILE may be given"));
+    const QString file = files.first();
+    TempUnit unit = TempUnit::Celsius;
+    if (parser.isSet(QStringLiteral("unit")) &&
+        !UnitOption::parse(parser.value(QStringLiteral("unit")), unit)) {
+        return usageError(err, QStringLiteral("--unit takes c, f or k, not '%1'")
+                                   .arg(parser.value(QStringLiteral("unit"))));
+    }
+    const QString format = parser.isSet(QStringLiteral("format"))
+                               ? parser.value(QStringLiteral("format"))
+                               : QStringLiteral("json");
+    if (format != QLatin1String("json") && format != QLatin1String("csv"))
+        return usageError(err, QStringLiteral("--format takes json or csv, not '%1'").arg(format));
+
+    // The parser keeps the values of each option apart; the order across
+    // options comes from the names, which it lists as they were found.
+    const QStringList shapeNames = ShapeArgument::optionNames();
+    QHash<QString, int> taken;
+    QList<ShapeArgument> shapes;
+    for (const QString &name : parser.optionNames()) {
+        if (!shapeNames.contains(name))
+            continue;
+        const QString value = parser.values(name).value(taken[name]++);
+        ShapeArgument shape;
+        QString error;
+        if (!ShapeArgument::parse(name, value, shape, error))
+            return usageError(err, error);
+        shapes.append(shape);
+    }
+    if (shapes.isEmpty()) {
+        return usageError(
+            err, QStringLiteral("no shape given (--point, --line, --rect, --oval, --polygon)"));
+    }
+
+    if (!ParseTools::fileExists(file))
+        return fail(err, Unusable, file + QStringLiteral(" does not exist or is empty"));
+    const ParseEntiy entiy = ParseTools::parseFile(file);
+    if (!entiy.isValid())
+        return fail(err, Unusable, file + QStringLiteral(" is not a usable radiometric JPEG"));
+
+    const MeanMatrix means(entiy.tempData, entiy.tempWidth, entiy.tempHeight);
+    QList<DrawPath> measured;
+    for (const ShapeArgument &shape : shapes) {
+        measured.append(measureShape(shape, entiy, means));
+        if (measured.last().measurement.cells == 0) {
+            return usageError(err, QStringLiteral("%1 lies wholly outside the %2 x %3 matrix")
+                                       .arg(shape.option())
+                                       .arg(entiy.tempWidth)
+                                       .arg(entiy.tempHeight));
+        }
+    }
+    const QList<MeasurementRow> rows = MeasurementRow::fromShapes(measured, entiy);
+
+    if (format == QLatin1String("csv")) {
+        out << MeasurementTable::csv(rows, unit, MeasurementTable::Language::English);
+        return Ok;
+    }
+    QJsonArray described;
+    for (int i = 0; i < rows.size(); ++i)
+        described.append(describe(shapes.at(i), rows.at(i), unit));
+    const QJsonObject result{{"file", file},
+                             {"unit", UnitOption::name(unit)},
+                             {"tempWidth", entiy.tempWidth},
+                             {"tempHeight", entiy.tempHeight},
+                             {"shapes", described}};
+    out << QJsonDocument(result).toJson(QJsonDocument::Indented);
+    return Ok;
+}
