@@ -69,6 +69,8 @@ int InfoCommand::run(const QStringList &args, QTextStream &out, QTextStream &err
     for (const QString &file : files) {
         const ParseEntiy entiy = ParseTools::parseFile(file);
         allValid = allValid && entiy.isValid();
+        if (!entiy.failure.isEmpty())
+            err << "calidra-cli info: " << file << ": " << entiy.failure << "\n";
         results.append(describe(file, entiy));
     }
     const QJsonDocument doc =

@@ -300,33 +300,37 @@ void TestParseTools::hugeSectionsFailAsShortReads_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("lastMessage");
+    QTest::addColumn<bool>("refused"); // more than a byte array holds
     const QByteArray pic = F::jpeg(16, 40);
     const QByteArray temp = F::header(4, 3) + F::matrix(4, 3);
     QTest::newRow("matrix 65535 x 65535")
-        << pic + F::header(65535, 65535) + QByteArray(100, '\0') << "温度数据读取异常";
+        << pic + F::header(65535, 65535) + QByteArray(100, '\0') << "温度数据读取异常" << true;
     QTest::newRow("matrix 30000 x 30000")
-        << pic + F::header(30000, 30000) + QByteArray(100, '\0') << "温度数据读取异常";
+        << pic + F::header(30000, 30000) + QByteArray(100, '\0') << "温度数据读取异常" << false;
     QTest::newRow("grey 65535 x 65535")
-        << pic + temp + F::header(65535, 65535) + QByteArray(100, '\0') << "读取灰度图数据出错";
+        << pic + temp + F::header(65535, 65535) + QByteArray(100, '\0') << "读取灰度图数据出错"
+        << true;
     QTest::newRow("device 2^31 - 1")
         << pic + temp + F::header(4, 3) + F::grey(4, 3) + F::i32(INT_MAX) + QByteArray(100, '\0')
-        << "读取设备信息错误";
+        << "读取设备信息错误" << true;
 }
 
 void TestParseTools::hugeSectionsFailAsShortReads()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, lastMessage);
+    QFETCH(bool, refused);
     const LogCapture log;
     const ParseEntiy e =
         ParseTools::parseFile(F::write(dir.path(), QTest::currentDataTag(), bytes));
     QCOMPARE(log.messages().last(), lastMessage);
     QVERIFY(!e.thermalImage.isNull());
     if (lastMessage == "读取设备信息错误") {
-        // The count that arrived is what the file still held.
-        QVERIFY(log.messages().contains("读取到的长度： 100"));
+        // A body no byte array can hold is refused before anything is read.
+        QVERIFY(log.messages().contains("读取到的长度： 0"));
         QVERIFY(log.messages().contains("设备信息长度： 2147483643"));
     }
+    QCOMPARE(!e.failure.isEmpty(), refused);
 }
 
 void TestParseTools::deviceBodyLengths_data()
