@@ -148,6 +148,13 @@ void logRefusal(const char *message, const PictureDecoder &picture, qint64 budge
                 << ImageBudget::toMiB(budget) << "MiB";
 }
 
+QString streamRefusal(const char *which, qint64 limit)
+{
+    return QStringLiteral("%1 has no end within the %2 bytes one section can hold")
+        .arg(QLatin1String(which))
+        .arg(limit);
+}
+
 QString sectionRefusal(const char *which, qint64 bytes)
 {
     return QStringLiteral("%1 of %2 bytes is more than one section can hold")
@@ -167,7 +174,7 @@ ParseEntiy parseDevice(QIODevice &file)
         CALIDRA_LOG << "jpeg结尾";
     if (reader.limitReached()) {
         CALIDRA_LOG << "现场照片超出字节数组容量";
-        entiy.failure = sectionRefusal("thermal picture stream", buffer.size());
+        entiy.failure = streamRefusal("thermal picture stream", reader.sectionLimit());
     }
     if (!endsWithD9(buffer) || reader.limitReached()) {
         CALIDRA_LOG << "现场照片读取错误";
@@ -192,7 +199,7 @@ ParseEntiy parseDevice(QIODevice &file)
             CALIDRA_LOG << "jpeg结尾";
         if (reader.limitReached()) {
             CALIDRA_LOG << "可见光照片超出字节数组容量";
-            entiy.failure = sectionRefusal("visible photo stream", buffer.size());
+            entiy.failure = streamRefusal("visible photo stream", reader.sectionLimit());
         }
         if (!endsWithD9(buffer) || reader.limitReached()) {
             CALIDRA_LOG << "可见光照片读取错误";
