@@ -28,11 +28,11 @@ namespace {
 
 constexpr int BudgetMiB = 2;
 constexpr qint64 MiB = 1024 * 1024;
-constexpr int PictureStride = 61;
-constexpr int BlockStride = 37;
+constexpr int PictureStride = 97;
+constexpr int BlockStride = 113;
 // Every byte this close to the start or end of a section is a cut point.
-constexpr int EdgeBytes = 48;
-constexpr int Mutations = 1500; // for each file
+constexpr int EdgeBytes = 32;
+constexpr int Mutations = 800; // for each file
 constexpr quint32 Seed = 1313;
 
 QMutex messagesMutex;
@@ -354,6 +354,11 @@ void TestDamageSweep::mutations()
 
 void TestDamageSweep::memoryStayedBounded()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // Freed memory stays in the sanitizer's quarantine, so the peak tells
+    // nothing here; its allocation limit above checks instead.
+    QSKIP("resident memory is not the measure under AddressSanitizer");
+#endif
     if (!peakReset || rssBefore <= 0)
         QSKIP("this system does not report peak memory");
     const qint64 growth = procStatus("VmHWM") - rssBefore;

@@ -106,6 +106,8 @@ ChildRun runCli(const QStringList &args, const QString &dir, const QByteArray &b
                                      0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
+    // The child's peak starts from what this process holds now.
+    resetPeak();
     QElapsedTimer timer;
     timer.start();
     pid_t pid = 0;
@@ -162,13 +164,17 @@ class TestHostileFiles : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void hostileFiles_data();
-    void hostileFiles();
+    void throughTheCommandLine_data();
+    void throughTheCommandLine();
+    void throughTheReader_data();
+    void throughTheReader();
     void budgetEdges_data();
     void budgetEdges();
     void settingPrecedence();
 
 private:
+    void hostileFiles_data();
+    QString rowFile(qint64 &held, qint64 &bound);
     // Writes head and extends the file to size without writing the rest.
     QString sparseFile(const QString &name, const QByteArray &head, qint64 size);
 
@@ -276,23 +282,19 @@ void TestHostileFiles::hostileFiles_data()
         "thermal picture stream has no end within", "现场照片读取错误");
 }
 
-void TestHostileFiles::hostileFiles()
+// The file of one row, and what the reader may hold of it: the bytes really
+// written, or all of a stream it has to scan, plus the pictures the budget
+// admits.
+QString TestHostileFiles::rowFile(qint64 &held, qint64 &bound)
 {
     QFETCH(int, field);
     QFETCH(int, a);
     QFETCH(int, b);
     QFETCH(qint64, fileSize);
-    QFETCH(int, budget);
-    QFETCH(int, setting);
     QFETCH(bool, valid);
-    QFETCH(QString, reason);
-    QFETCH(QString, lastMessage);
-
-    if (fileSize > 0 && !sparseFiles)
-        QSKIP("this file system cannot hold large sparse files");
 
     QByteArray head = sample;
-    qint64 decoded = 0; // pictures the budget admits, beyond the sample's own
+    qint64 decoded = 0;
     switch (Field(field)) {
     case Field::ThermalFrame:
         setFrameSize(head, layout.thermalFrame, a, b);
@@ -316,48 +318,42 @@ void TestHostileFiles::hostileFiles()
         break;
     }
     const qint64 size = qMax<qint64>(fileSize, head.size());
-    const QString path = sparseFile(QTest::currentDataTag(), head, size);
+    held = Field(field) == Field::ThermalStream ? size : head.size();
+    bound = held + decoded + Slack;
+    return sparseFile(QTest::currentDataTag(), head, size);
+}
+
+void TestHostileFiles::throughTheCommandLine_data()
+{
+    hostileFiles_data();
+}
+
+// Run first, while this process is small: a child's peak as wait4 reports it
+// starts from what its parent held when it was spawned.
+void TestHostileFiles::throughTheCommandLine()
+{
+    QFETCH(int, field);
+    QFETCH(qint64, fileSize);
+    QFETCH(int, budget);
+    QFETCH(int, setting);
+    QFETCH(bool, valid);
+    QFETCH(QString, reason);
+
+    if (fileSize > 0 && !sparseFiles)
+        QSKIP("this file system cannot hold large sparse files");
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's realloc copies where the C library's moves pages:
+    // scanning 2 GiB takes minutes there. The normal build runs it.
+    if (Field(field) == Field::ThermalStream)
+        QSKIP("too slow under AddressSanitizer");
+#else
+    Q_UNUSED(field);
+#endif
+    qint64 held = 0;
+    qint64 bound = 0;
+    const QString path = rowFile(held, bound);
     QVERIFY(!path.isEmpty());
-    // What the reader may hold of the file: the bytes really written, or all
-    // of a stream it has to scan.
-    const qint64 held = Field(field) == Field::ThermalStream ? size : head.size();
-    const qint64 bound = held + decoded + Slack;
 
-    // Through the reader, in this process; the long scan is left to the child.
-    if (Field(field) != Field::ThermalStream) {
-        ImageBudget::setMiB(budget);
-        const qint64 rcharBefore = procValue("io", "rchar");
-        const qint64 rssBefore = procValue("status", "VmRSS");
-        const bool peakReset = resetPeak();
-        QElapsedTimer timer;
-        timer.start();
-        ParseEntiy e;
-        QStringList messages;
-        {
-            const LogCapture log;
-            e = ParseTools::parseFile(path);
-            messages = log.messages();
-        }
-        const qint64 ms = timer.elapsed();
-        const qint64 growth = procValue("status", "VmHWM") - rssBefore;
-        const qint64 readBytes = procValue("io", "rchar") - rcharBefore;
-        ImageBudget::setMiB(-1);
-        qInfo("reader: %lld ms, read %lld KiB, peak growth %lld MiB (bound %lld MiB)", ms,
-              readBytes / 1024, growth / MiB, bound / MiB);
-
-        QCOMPARE(e.isValid(), valid);
-        QCOMPARE(messages.value(messages.size() - 1), lastMessage);
-        if (reason.isEmpty())
-            QVERIFY2(e.failure.isEmpty(), qPrintable(e.failure));
-        else
-            QVERIFY2(e.failure.contains(reason), qPrintable(e.failure));
-        QVERIFY2(readBytes >= 0 && readBytes < held + ReadSlack,
-                 qPrintable(QString("read %1 bytes").arg(readBytes)));
-        if (peakReset)
-            QVERIFY2(growth < bound, qPrintable(QString("peak grew %1 MiB").arg(growth / MiB)));
-    }
-
-    // Through the command line, with the child's own peak.
     QStringList args{"info", path};
     QByteArray budgetText;
     if (Setting(setting) == Setting::Option)
@@ -365,6 +361,7 @@ void TestHostileFiles::hostileFiles()
     else if (Setting(setting) == Setting::Environment)
         budgetText = QByteArray::number(budget);
     const ChildRun run = runCli(args, dir.path(), budgetText);
+    QFile::remove(path);
     qInfo("calidra-cli info: exit %d, %lld ms, peak %lld MiB (bound %lld MiB above the sample's "
           "%lld MiB)",
           run.status, run.ms, run.peak / MiB, bound / MiB, basePeak / MiB);
@@ -377,6 +374,66 @@ void TestHostileFiles::hostileFiles()
                  qPrintable(err));
     QCOMPARE(QJsonDocument::fromJson(run.out).object().value("valid").toBool(), valid);
     QVERIFY2(run.peak < basePeak + bound, qPrintable(QString("peak %1 MiB").arg(run.peak / MiB)));
+}
+
+void TestHostileFiles::throughTheReader_data()
+{
+    hostileFiles_data();
+}
+
+void TestHostileFiles::throughTheReader()
+{
+    QFETCH(int, field);
+    QFETCH(qint64, fileSize);
+    QFETCH(int, budget);
+    QFETCH(bool, valid);
+    QFETCH(QString, reason);
+    QFETCH(QString, lastMessage);
+
+    if (fileSize > 0 && !sparseFiles)
+        QSKIP("this file system cannot hold large sparse files");
+    // The long scan is covered by the command line and by the section
+    // limit's own test.
+    if (Field(field) == Field::ThermalStream)
+        QSKIP("covered through the command line");
+    qint64 held = 0;
+    qint64 bound = 0;
+    const QString path = rowFile(held, bound);
+    QVERIFY(!path.isEmpty());
+
+    ImageBudget::setMiB(budget);
+    const qint64 rcharBefore = procValue("io", "rchar");
+    const qint64 rssBefore = procValue("status", "VmRSS");
+    const bool peakReset = resetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    ParseEntiy e;
+    QStringList messages;
+    {
+        const LogCapture log;
+        e = ParseTools::parseFile(path);
+        messages = log.messages();
+    }
+    const qint64 ms = timer.elapsed();
+    const qint64 growth = procValue("status", "VmHWM") - rssBefore;
+    const qint64 readBytes = procValue("io", "rchar") - rcharBefore;
+    ImageBudget::setMiB(-1);
+    QFile::remove(path);
+    qInfo("reader: %lld ms, read %lld KiB, peak growth %lld MiB (bound %lld MiB)", ms,
+          readBytes / 1024, growth / MiB, bound / MiB);
+
+    QCOMPARE(e.isValid(), valid);
+    QCOMPARE(messages.value(messages.size() - 1), lastMessage);
+    if (reason.isEmpty())
+        QVERIFY2(e.failure.isEmpty(), qPrintable(e.failure));
+    else
+        QVERIFY2(e.failure.contains(reason), qPrintable(e.failure));
+    // Bytes read: the file's real contents at most, never the sections it
+    // only announces.
+    QVERIFY2(readBytes >= 0 && readBytes < held + ReadSlack,
+             qPrintable(QString("read %1 bytes").arg(readBytes)));
+    if (peakReset)
+        QVERIFY2(growth < bound, qPrintable(QString("peak grew %1 MiB").arg(growth / MiB)));
 }
 
 void TestHostileFiles::budgetEdges_data()
