@@ -18,12 +18,12 @@
 namespace {
 
 constexpr int MaxMatrixSide = 48;
-constexpr int MaxCanvasSide = 400;
+constexpr int MaxCanvasSide = 112;
 constexpr int MaxPolygonPoints = 24;
 // The reference tests every pixel of the shape's bounds and walks its outline
 // twice per sample; beyond these it would slow the fuzzer to a crawl.
-constexpr qint64 MaxReferencePixels = 40000;
-constexpr double MaxReferenceLength = 3000;
+constexpr qint64 MaxReferencePixels = 6000;
+constexpr int MaxReferenceSamples = 6000; // 600 pixels of outline
 constexpr double CurveTolerance = 0.05;
 
 enum class Shape { Line, Rect, Oval, Polygon, Count };
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Against the reference, where it is cheap enough.
     const QRectF bounds = path.controlPointRect();
     if ((bounds.width() + 1) * (bounds.height() + 1) > MaxReferencePixels ||
-        path.length() > MaxReferenceLength)
+        outline.size() > MaxReferenceSamples)
         return 0;
     if (!outlineOnly) {
         QList<QPoint> inside;

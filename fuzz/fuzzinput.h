@@ -18,9 +18,9 @@ public:
     quint8 u8() { return pos < size ? data[pos++] : 0; }
     quint16 u16() { return quint16(u8() | (u8() << 8)); }
     qint32 i32() { return qint32(quint32(u16()) | (quint32(u16()) << 16)); }
-    // Canvas pixels in sixteenths, from -32 to just under 480: a little
-    // beyond any canvas the harnesses make.
-    double coordinate() { return -32.0 + double(u16() % (512 * 16)) / 16.0; }
+    // Canvas pixels in sixteenths, from -8 to just under 120: a little
+    // beyond the canvases the harnesses make. Larger shapes only take longer.
+    double coordinate() { return -8.0 + double(u16() % (128 * 16)) / 16.0; }
 
     // count bytes, zero-filled past the end.
     QByteArray bytes(size_t count)
