@@ -17,14 +17,20 @@ namespace {
 constexpr int MaxGreySide = 96;
 constexpr int MaxPhotoSide = 48;
 
-constexpr std::array<QImage::Format, 14> PhotoFormats = {
-    QImage::Format_RGB32,          QImage::Format_ARGB32,
-    QImage::Format_ARGB32_Premultiplied, QImage::Format_RGBX8888,
-    QImage::Format_RGBA8888,       QImage::Format_RGBA8888_Premultiplied,
-    QImage::Format_RGB888,         QImage::Format_BGR888,
-    QImage::Format_Grayscale8,     QImage::Format_RGB16,
-    QImage::Format_Mono,           QImage::Format_Indexed8,
-    QImage::Format_ARGB4444_Premultiplied, QImage::Format_RGBA64};
+constexpr std::array<QImage::Format, 14> PhotoFormats = {QImage::Format_RGB32,
+                                                         QImage::Format_ARGB32,
+                                                         QImage::Format_ARGB32_Premultiplied,
+                                                         QImage::Format_RGBX8888,
+                                                         QImage::Format_RGBA8888,
+                                                         QImage::Format_RGBA8888_Premultiplied,
+                                                         QImage::Format_RGB888,
+                                                         QImage::Format_BGR888,
+                                                         QImage::Format_Grayscale8,
+                                                         QImage::Format_RGB16,
+                                                         QImage::Format_Mono,
+                                                         QImage::Format_Indexed8,
+                                                         QImage::Format_ARGB4444_Premultiplied,
+                                                         QImage::Format_RGBA64};
 
 QImage photoFrom(FuzzInput &in)
 {

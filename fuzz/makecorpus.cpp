@@ -5,9 +5,9 @@
 #include "samplegenerator.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 #include <QImage>
 
 #include <cstdio>
