@@ -29,10 +29,14 @@ namespace {
 constexpr int BudgetMiB = 2;
 constexpr qint64 MiB = 1024 * 1024;
 constexpr int PictureStride = 97;
+// Without the photo a parse costs a tenth: that file takes the finer stride
+// and most of the mutations.
 constexpr int BlockStride = 113;
+constexpr int PhotoFileBlockStride = 401;
 // Every byte this close to the start or end of a section is a cut point.
 constexpr int EdgeBytes = 32;
-constexpr int Mutations = 800; // for each file
+constexpr int Mutations = 1400;
+constexpr int PhotoFileMutations = 700;
 constexpr quint32 Seed = 1313;
 
 QMutex messagesMutex;
@@ -109,7 +113,7 @@ QString expectedStop(const SampleLayout &l, int n)
 // Cut points: every byte near each section's edges and through the small
 // sections, a stride through the pictures and the two data blocks, whose
 // every inner cut takes the same path.
-QVector<int> cutPoints(const SampleLayout &l)
+QVector<int> cutPoints(const SampleLayout &l, int blockStride)
 {
     QVector<int> cuts;
     const auto span = [&cuts](int from, int to, int stride) {
@@ -121,9 +125,9 @@ QVector<int> cutPoints(const SampleLayout &l)
     if (l.photoFrame > 0)
         span(l.thermalEnd, l.photoEnd, PictureStride);
     span(l.photoEnd, l.tempData, 1);
-    span(l.tempData, l.greyHeader, BlockStride);
+    span(l.tempData, l.greyHeader, blockStride);
     span(l.greyHeader, l.greyData, 1);
-    span(l.greyData, l.deviceLength, BlockStride);
+    span(l.greyData, l.deviceLength, blockStride);
     span(l.deviceLength, l.end + 1, 1);
     return cuts;
 }
@@ -230,8 +234,12 @@ void TestDamageSweep::checkBounds(const ParseEntiy &e, const QByteArray &bytes)
 void TestDamageSweep::truncations_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::newRow("with photo") << SampleGenerator::generate(7, true);
-    QTest::newRow("without photo") << SampleGenerator::generate(8, false);
+    QTest::addColumn<int>("blockStride");
+    QTest::addColumn<int>("mutations");
+    QTest::newRow("with photo") << SampleGenerator::generate(7, true) << PhotoFileBlockStride
+                                << PhotoFileMutations;
+    QTest::newRow("without photo")
+        << SampleGenerator::generate(8, false) << BlockStride << Mutations;
 }
 
 void TestDamageSweep::truncations()
@@ -240,7 +248,8 @@ void TestDamageSweep::truncations()
     const SampleLayout l(file);
     QVERIFY(l.isComplete() && l.end == file.size());
 
-    const QVector<int> cuts = cutPoints(l);
+    QFETCH(int, blockStride);
+    const QVector<int> cuts = cutPoints(l, blockStride);
     for (const int n : cuts) {
         const QByteArray cut = QByteArray::fromRawData(file.constData(), n);
         const ParseEntiy e = parse(cut);
@@ -278,7 +287,8 @@ void TestDamageSweep::mutations()
     int refused = 0;
     int usable = 0;
 
-    for (int round = 0; round < Mutations; ++round) {
+    QFETCH(int, mutations);
+    for (int round = 0; round < mutations; ++round) {
         QByteArray bytes = file;
         const int changes = 1 + int(rng.bounded(3));
         for (int c = 0; c < changes; ++c) {
@@ -348,7 +358,7 @@ void TestDamageSweep::mutations()
         refused += e.failure.isEmpty() ? 0 : 1;
         usable += e.isValid() ? 1 : 0;
     }
-    qInfo("%d mutated files: %d usable, %d with a refusal", Mutations, usable, refused);
+    qInfo("%d mutated files: %d usable, %d with a refusal", mutations, usable, refused);
     QVERIFY(refused > 0 && usable > 0); // the mix reaches both sides
 }
 
