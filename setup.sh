@@ -15,7 +15,8 @@ run | test) ;;
 esac
 
 packages=(cmake g++ make pkg-config qtbase5-dev qtbase5-dev-tools fonts-wqy-microhei
-    libtiff-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick desktop-file-utils)
+    libtiff-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick desktop-file-utils
+    clang libclang-rt-14-dev)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -53,7 +54,13 @@ fi
 export QT_QPA_PLATFORM=offscreen
 build build -DCMAKE_BUILD_TYPE=Release
 build build-asan -DCMAKE_BUILD_TYPE=Debug -DCALIDRA_SANITIZE=ON
+# The fuzz targets and the code they exercise, nothing else, built with clang.
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DCALIDRA_FUZZ=ON -DCALIDRA_BUILD_TESTS=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs" --target fuzz_all
 echo "== Test suite, normal build =="
 (cd build && ctest --output-on-failure -j"$jobs") || exit 1
 echo "== Test suite, AddressSanitizer + UndefinedBehaviorSanitizer build =="
-cd build-asan && ctest --output-on-failure -j"$jobs"
+(cd build-asan && ctest --output-on-failure -j"$jobs") || exit 1
+echo "== Fuzz targets, short runs from the seed corpus =="
+cd build-fuzz && ctest --output-on-failure -j"$jobs"

@@ -408,7 +408,7 @@ void DrawLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(QColor(Qt::green));
+    QPen pen{QColor(Qt::green)};
     pen.setWidth(pen.width() + 2);
     painter.setPen(pen);
     QFont font = painter.font();

@@ -1,6 +1,7 @@
 #include "clitool.h"
 
 #include "exportcommand.h"
+#include "imagebudget.h"
 #include "infocommand.h"
 #include "measurecommand.h"
 #include "rendercommand.h"
@@ -9,37 +10,10 @@
 #include <QCommandLineParser>
 #include <QtGlobal>
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace {
-
-// Keeps the reader's debug lines off the terminal unless --verbose asks for them.
-void quietHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtDebugMsg || type == QtInfoMsg)
-        return;
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
-
-class HandlerScope
-{
-public:
-    explicit HandlerScope(bool verbose)
-        : previous(verbose ? nullptr : qInstallMessageHandler(quietHandler)), active(!verbose)
-    {
-    }
-    ~HandlerScope()
-    {
-        if (active)
-            qInstallMessageHandler(previous);
-    }
-
-private:
-    QtMessageHandler previous;
-    bool active;
-};
 
 // Every command, in the order the usage lists them.
 std::vector<std::unique_ptr<CliCommand>> commands()
@@ -57,9 +31,17 @@ std::vector<std::unique_ptr<CliCommand>> commands()
 
 QString CliTool::usage()
 {
-    QString text = QStringLiteral("usage: calidra-cli [--verbose] COMMAND ...\n");
+    QString text =
+        QStringLiteral("usage: calidra-cli [--verbose] [--max-image-mb N] COMMAND ...\n");
     for (const auto &command : commands())
         text += QStringLiteral("  %1 %2\n").arg(command->name(), command->synopsis());
+    text +=
+        QStringLiteral("  --verbose                          also print the reader's log lines\n"
+                       "  --max-image-mb N                   largest decoded picture in MiB "
+                       "(default %1,\n"
+                       "                                     0: no limit; also "
+                       "CALIDRA_MAX_IMAGE_MB)\n")
+            .arg(ImageBudget::DefaultMiB);
     text += QStringLiteral("  --help, --version\n"
                            "'calidra-cli COMMAND --help' describes a command and its options.\n");
     return text;
@@ -84,7 +66,13 @@ int CliTool::run(const QStringList &args, QTextStream &out, QTextStream &err)
                                      QStringLiteral("Show the version."));
     const QCommandLineOption verbose(QStringLiteral("verbose"),
                                      QStringLiteral("Also print the reader's log lines."));
-    parser.addOptions({help, version, verbose});
+    const QCommandLineOption budget(
+        QStringLiteral("max-image-mb"),
+        QStringLiteral("Largest decoded picture in MiB (default %1, 0: no limit; also "
+                       "CALIDRA_MAX_IMAGE_MB).")
+            .arg(ImageBudget::DefaultMiB),
+        QStringLiteral("N"));
+    parser.addOptions({help, version, verbose, budget});
     parser.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("The command."));
 
     int status = CliCommand::UsageError;
@@ -107,9 +95,14 @@ int CliTool::run(const QStringList &args, QTextStream &out, QTextStream &err)
         if (found == all.end()) {
             err << "calidra-cli: unknown command '" << name << "'; try 'calidra-cli --help'\n";
         } else {
-            const bool talk = parser.isSet(verbose) || rest.contains(QStringLiteral("--verbose"));
-            const HandlerScope logScope(talk);
-            status = (*found)->run(rest, out, err);
+            // Options given before the command hold for it, as if given after it;
+            // its own come later and so win.
+            QStringList common;
+            if (parser.isSet(verbose))
+                common << QStringLiteral("--verbose");
+            if (parser.isSet(budget))
+                common << QStringLiteral("--max-image-mb") << parser.value(budget);
+            status = (*found)->run(common + rest, out, err);
         }
     }
     out.flush();

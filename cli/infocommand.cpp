@@ -71,6 +71,8 @@ int InfoCommand::execute(const QCommandLineParser &parser, QTextStream &out, QTe
     for (const QString &file : files) {
         const ParseEntiy entiy = ParseTools::parseFile(file);
         allValid = allValid && entiy.isValid();
+        if (!entiy.failure.isEmpty())
+            err << "calidra-cli info: " << file << ": " << entiy.failure << "\n";
         results.append(describe(file, entiy));
     }
     const QJsonDocument doc =

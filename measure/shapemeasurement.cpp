@@ -60,7 +60,7 @@ void markCells(const QList<QPoint> &cells, unsigned width, unsigned height, quin
         const unsigned x = unsigned(it->x());
         const unsigned y = unsigned(it->y());
         const std::size_t index = std::size_t(y) * width + x;
-        flags[(x < width) & (y < height) ? index : offMatrix] = 1; // no branch
+        flags[((x < width) & (y < height)) ? index : offMatrix] = 1; // no branch
     }
 }
 

@@ -18,6 +18,7 @@ ParseEntiy &ParseEntiy::operator=(const ParseEntiy &other)
     greyHeight = other.greyHeight;
     greyData = other.greyData;
     info = other.info;
+    failure = other.failure;
     return *this;
 }
 

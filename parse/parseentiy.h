@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMetaType>
 #include <QObject>
+#include <QString>
 
 // Everything read from one radiometric file. Travels by value through queued
 // signals; the bulky members are implicitly shared, so copies are cheap.
@@ -32,6 +33,9 @@ public:
     int greyHeight = 0;
     QByteArray greyData;
     IrInfo info;
+    // Why the reader refused a picture or section it would not hold in
+    // memory, in English for the command line; empty when it refused nothing.
+    QString failure;
 };
 
 Q_DECLARE_METATYPE(ParseEntiy)

@@ -16,6 +16,9 @@ public:
     ParseTools() = delete;
 
     static ParseEntiy parseFile(const QString &path);
+    // The same reading over bytes already in memory; a start other than
+    // FF D8 FF is "not a JPEG" as for a file.
+    static ParseEntiy parseData(const QByteArray &bytes);
     static bool checkJpeg(const QString &path);
     static bool fileExists(const QString &path);
     static quint16 bytesToUShort(const QByteArray &bytes);

@@ -1,27 +1,27 @@
 #include "sectionreader.h"
 
 #include <cstring>
-#include <limits>
 
 namespace {
 constexpr qint64 BlockSize = 64 * 1024;
-// The largest QByteArray Qt 5 can allocate, header included.
-constexpr qint64 MaxByteArraySize = std::numeric_limits<int>::max() - 32;
 } // namespace
 
-SectionReader::SectionReader(QFile *file) : file(file) {}
+SectionReader::SectionReader(QIODevice *device, qint64 sectionLimit)
+    : device(device), limit(qBound<qint64>(0, sectionLimit, MaxSectionSize))
+{
+}
 
 bool SectionReader::fill()
 {
-    block = file->read(BlockSize);
+    block = device->read(BlockSize);
     blockPos = 0;
     return !block.isEmpty();
 }
 
 qint64 SectionReader::remaining() const
 {
-    const qint64 inFile = file->size() - file->pos();
-    return (block.size() - blockPos) + qMax<qint64>(0, inFile);
+    const qint64 inDevice = device->size() - device->pos();
+    return (block.size() - blockPos) + qMax<qint64>(0, inDevice);
 }
 
 bool SectionReader::scanJpegEnd(QByteArray &buffer)
@@ -44,29 +44,40 @@ bool SectionReader::scanJpegEnd(QByteArray &buffer)
             }
             from = at + 1;
         }
-        if (hit) {
-            const int taken = int(hit - begin) + 1;
-            buffer.append(begin, taken);
-            blockPos += taken;
-            return true;
+        const int taken = hit ? int(hit - begin) + 1 : available;
+        // Growing past what a byte array holds would abort the program.
+        if (buffer.size() + qint64(taken) > limit) {
+            overLimit = true;
+            return false;
         }
-        buffer.append(begin, available);
+        buffer.append(begin, taken);
+        blockPos += taken;
+        if (hit)
+            return true;
         previousFF = uchar(begin[available - 1]) == 0xFF;
-        blockPos = block.size();
     }
 }
 
 QByteArray SectionReader::read(qint64 count)
 {
-    if (count <= 0)
+    if (count <= 0 || count > limit)
         return QByteArray();
-    const qint64 wanted = qMin(qMin(count, remaining()), MaxByteArraySize);
-    QByteArray out;
-    out.reserve(int(wanted));
-    const int fromBlock = int(qMin<qint64>(wanted, block.size() - blockPos));
-    out.append(block.constData() + blockPos, fromBlock);
-    blockPos += fromBlock;
-    if (out.size() < wanted)
-        out.append(file->read(wanted - out.size()));
+    const qint64 wanted = qMin(count, remaining());
+    if (wanted <= 0)
+        return QByteArray();
+    // One array of the final size, filled in place: appending a second
+    // array read from the device would hold the section twice.
+    QByteArray out(int(wanted), Qt::Uninitialized);
+    qint64 got = qMin<qint64>(wanted, block.size() - blockPos);
+    std::memcpy(out.data(), block.constData() + blockPos, size_t(got));
+    blockPos += int(got);
+    while (got < wanted) {
+        const qint64 n = device->read(out.data() + got, wanted - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    if (got < wanted)
+        out.truncate(int(got));
     return out;
 }

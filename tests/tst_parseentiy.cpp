@@ -109,8 +109,10 @@ void TestParseEntiy::copiesEveryMemberButNotTheObjectPart()
     i.colorLut = 3;
     i.deviceUnit = 1;
     i.fuseRate = 40;
+    source.failure = "grey image of 4294836225 bytes is more than one section can hold";
 
     auto check = [&](const ParseEntiy &c) {
+        QCOMPARE(c.failure, source.failure);
         QCOMPARE(c.thermalImage.size(), QSize(5, 6));
         QCOMPARE(c.cameraImage.size(), QSize(7, 8));
         QCOMPARE(c.tempWidth, 2);

@@ -1,7 +1,12 @@
 #include "fixturefile.h"
+#include "imagebudget.h"
 #include "logcapture.h"
 #include "parsetools.h"
+#include "samplegenerator.h"
+#include "samplelayout.h"
 #include "sectionreader.h"
+
+#include <QBuffer>
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -56,6 +61,8 @@ class TestParseTools : public QObject
 private slots:
     void failureTable_data();
     void failureTable();
+    void bytesInMemoryGoTheSameWay_data();
+    void bytesInMemoryGoTheSameWay();
     void missingAndOddFiles_data();
     void missingAndOddFiles();
     void logLinesCarrySourcePosition();
@@ -69,6 +76,9 @@ private slots:
     void textFieldsStayInTheirBytes();
     void endPairInsideFirstPicture();
     void blockScanMatchesByteScan();
+    void sectionLimit();
+    void thermalCropKeepsPixels_data();
+    void thermalCropKeepsPixels();
     void byteHelpers();
 
 private:
@@ -138,6 +148,32 @@ void TestParseTools::failureTable()
         QCOMPARE(e.tempWidth, 4);
         QCOMPARE(e.tempHeight, 3);
     }
+}
+
+void TestParseTools::bytesInMemoryGoTheSameWay_data()
+{
+    failureTable_data();
+}
+
+void TestParseTools::bytesInMemoryGoTheSameWay()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, lastMessage);
+    QFETCH(int, members);
+    QFETCH(bool, valid);
+
+    const ParseEntiy e = ParseTools::parseFile(F::write(dir.path(), "memory.jpg", bytes));
+    const LogCapture log;
+    const ParseEntiy m = ParseTools::parseData(bytes);
+    QCOMPARE(log.messages().last(), lastMessage);
+    QCOMPARE(membersSet(m), members);
+    QCOMPARE(m.isValid(), valid);
+    QCOMPARE(m.thermalImage, e.thermalImage);
+    QCOMPARE(m.cameraImage, e.cameraImage);
+    QCOMPARE(m.tempData, e.tempData);
+    QCOMPARE(m.greyData, e.greyData);
+    QCOMPARE(m.info.infoText1, e.info.infoText1);
+    QVERIFY(m.failure.isEmpty() && e.failure.isEmpty());
 }
 
 void TestParseTools::missingAndOddFiles_data()
@@ -301,33 +337,37 @@ void TestParseTools::hugeSectionsFailAsShortReads_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("lastMessage");
+    QTest::addColumn<bool>("refused"); // more than a byte array holds
     const QByteArray pic = F::jpeg(16, 40);
     const QByteArray temp = F::header(4, 3) + F::matrix(4, 3);
     QTest::newRow("matrix 65535 x 65535")
-        << pic + F::header(65535, 65535) + QByteArray(100, '\0') << "温度数据读取异常";
+        << pic + F::header(65535, 65535) + QByteArray(100, '\0') << "温度数据读取异常" << true;
     QTest::newRow("matrix 30000 x 30000")
-        << pic + F::header(30000, 30000) + QByteArray(100, '\0') << "温度数据读取异常";
+        << pic + F::header(30000, 30000) + QByteArray(100, '\0') << "温度数据读取异常" << false;
     QTest::newRow("grey 65535 x 65535")
-        << pic + temp + F::header(65535, 65535) + QByteArray(100, '\0') << "读取灰度图数据出错";
+        << pic + temp + F::header(65535, 65535) + QByteArray(100, '\0') << "读取灰度图数据出错"
+        << true;
     QTest::newRow("device 2^31 - 1")
         << pic + temp + F::header(4, 3) + F::grey(4, 3) + F::i32(INT_MAX) + QByteArray(100, '\0')
-        << "读取设备信息错误";
+        << "读取设备信息错误" << true;
 }
 
 void TestParseTools::hugeSectionsFailAsShortReads()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, lastMessage);
+    QFETCH(bool, refused);
     const LogCapture log;
     const ParseEntiy e =
         ParseTools::parseFile(F::write(dir.path(), QTest::currentDataTag(), bytes));
     QCOMPARE(log.messages().last(), lastMessage);
     QVERIFY(!e.thermalImage.isNull());
     if (lastMessage == "读取设备信息错误") {
-        // The count that arrived is what the file still held.
-        QVERIFY(log.messages().contains("读取到的长度： 100"));
+        // A body no byte array can hold is refused before anything is read.
+        QVERIFY(log.messages().contains("读取到的长度： 0"));
         QVERIFY(log.messages().contains("设备信息长度： 2147483643"));
     }
+    QCOMPARE(!e.failure.isEmpty(), refused);
 }
 
 void TestParseTools::deviceBodyLengths_data()
@@ -432,6 +472,98 @@ void TestParseTools::blockScanMatchesByteScan()
             from = qMin(from + 3, data.size());
         }
     }
+}
+
+void TestParseTools::sectionLimit()
+{
+    QByteArray data(5000, '\x11');
+    data[3000] = char(0xFF);
+    data[3001] = char(0xD9);
+    QBuffer device(&data);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+
+    // A stream whose end lies past the limit stops at the limit, unappended.
+    {
+        SectionReader reader(&device, 2000);
+        QByteArray buffer("abc");
+        QVERIFY(!reader.scanJpegEnd(buffer));
+        QVERIFY(reader.limitReached());
+        QVERIFY(buffer.size() <= 2000);
+        QVERIFY(buffer.startsWith("abc"));
+    }
+    device.seek(0);
+    {
+        SectionReader reader(&device, 3002);
+        QByteArray buffer;
+        QVERIFY(reader.scanJpegEnd(buffer));
+        QVERIFY(!reader.limitReached());
+        QCOMPARE(buffer, data.left(3002));
+        // Above the limit nothing is read: the next read starts where it was.
+        QVERIFY(reader.read(3003).isEmpty());
+        QCOMPARE(reader.read(10), data.mid(3002, 10));
+        // Within the limit but past the end: what remains.
+        QCOMPARE(reader.read(3000), data.mid(3012));
+        QVERIFY(reader.read(1).isEmpty());
+        QVERIFY(reader.read(-5).isEmpty());
+    }
+    QCOMPARE(SectionReader(&device, -1).sectionLimit(), qint64(0));
+    QCOMPARE(SectionReader(&device, 1LL << 40).sectionLimit(), SectionReader::MaxSectionSize);
+
+    // One read taking part of a block and the rest from the device.
+    QByteArray big(300000, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7 % 251);
+    QBuffer bigDevice(&big);
+    QVERIFY(bigDevice.open(QIODevice::ReadOnly));
+    SectionReader reader(&bigDevice);
+    QCOMPARE(reader.read(100), big.left(100));
+    QCOMPARE(reader.read(250000), big.mid(100, 250000));
+    QCOMPARE(reader.read(100000), big.mid(250100));
+}
+
+void TestParseTools::thermalCropKeepsPixels_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("generated, seed 1") << SampleGenerator::generate(1, true);
+    QTest::newRow("generated without photo, seed 5") << SampleGenerator::generate(5, false);
+    QTest::newRow("fixture") << F::complete(true);
+    QImage grey(40, 60, QImage::Format_Grayscale8);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 40; ++x)
+            grey.setPixel(x, y, uint(x * 5 + y));
+    QByteArray greyJpeg;
+    QBuffer buffer(&greyJpeg);
+    buffer.open(QIODevice::WriteOnly);
+    grey.save(&buffer, "JPG");
+    QTest::newRow("grey picture") << greyJpeg + F::header(4, 3) + F::matrix(4, 3);
+}
+
+void TestParseTools::thermalCropKeepsPixels()
+{
+    QFETCH(QByteArray, bytes);
+    const int end = SampleLayout::jpegEnd(bytes, 0);
+    QVERIFY(end > 0);
+    const QImage decoded = QImage::fromData(bytes.left(end));
+    const QImage expected = decoded.copy(0, 13, decoded.width(), decoded.height() - 26);
+
+    QImage shown;
+    {
+        const ParseEntiy e = ParseTools::parseFile(F::write(dir.path(), "crop.jpg", bytes));
+        QCOMPARE(e.thermalImage, expected);
+        QCOMPARE(e.thermalImage.format(), expected.format());
+        QCOMPARE(e.thermalImage.dotsPerMeterX(), expected.dotsPerMeterX());
+        QCOMPARE(e.thermalImage.textKeys(), expected.textKeys());
+        shown = e.thermalImage;
+    }
+    // The cropped picture outlives the record, and writing to one copy
+    // leaves the others alone.
+    QCOMPARE(shown, expected);
+    QImage edited = shown;
+    edited.setPixel(0, 0, 0xFF123456);
+    QCOMPARE(shown, expected);
+    QVERIFY(edited != shown);
+    shown.fill(Qt::white);
+    QCOMPARE(shown.pixel(shown.width() - 1, shown.height() - 1), qRgb(255, 255, 255));
 }
 
 void TestParseTools::byteHelpers()
