@@ -1,5 +1,6 @@
 #include "clitool.h"
 
+#include "batchcommand.h"
 #include "exportcommand.h"
 #include "imagebudget.h"
 #include "infocommand.h"
@@ -34,6 +35,7 @@ std::vector<std::unique_ptr<CliCommand>> commands()
     all.push_back(std::make_unique<RenderCommand>());
     all.push_back(std::make_unique<MeasureCommand>());
     all.push_back(std::make_unique<ExportCommand>());
+    all.push_back(std::make_unique<BatchCommand>());
     return all;
 }
 
