@@ -182,17 +182,15 @@ int BatchCommand::execute(const QCommandLineParser &parser, QTextStream &, QText
                                                      : BatchProgress::Style::Lines);
 
     const QList<BatchInput> inputs = collectInputs(arguments);
-    if (!QDir().mkpath(outputFolder))
-        return fail(err, Unusable,
-                    QStringLiteral("cannot create the folder '%1'").arg(outputFolder));
     const OutputPlan plan(outputFolder, BatchJob::suffixes(matrixFormat), inputs);
-    if (!plan.isValid())
-        return fail(err, Unusable, QStringLiteral("cannot use the folder '%1'").arg(outputFolder));
     if (!summaryPath.isEmpty() && plan.isInput(summaryPath))
         return usageError(err,
                           QStringLiteral("--summary %1 would overwrite an input").arg(summaryPath));
     if (!summaryPath.isEmpty() && plan.isOutput(summaryPath))
         return usageError(err, QStringLiteral("--summary %1 is also an output").arg(summaryPath));
+    if (!plan.isValid() || !QDir().mkpath(outputFolder))
+        return fail(err, Unusable,
+                    QStringLiteral("cannot create the folder '%1'").arg(outputFolder));
 
     QVector<int> mine;
     QStringList myOutputs;

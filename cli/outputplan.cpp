@@ -27,8 +27,8 @@ bool isTemporaryTail(const QString &name)
 
 OutputPlan::OutputPlan(const QString &folder, const QStringList &suffixes,
                        const QList<BatchInput> &inputs)
-    : root(QFileInfo(folder).canonicalFilePath())
 {
+    root = resolvedFolder(QFileInfo(folder).absoluteFilePath());
     for (const BatchInput &input : inputs) {
         const QString canonical = QFileInfo(input.path).canonicalFilePath();
         if (!canonical.isEmpty())

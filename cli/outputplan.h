@@ -18,10 +18,10 @@
 class OutputPlan
 {
 public:
-    // folder must exist; suffixes such as ".png".
+    // suffixes such as ".png". The folder need not exist yet.
     OutputPlan(const QString &folder, const QStringList &suffixes, const QList<BatchInput> &inputs);
 
-    // False when the folder cannot be resolved.
+    // False when the folder cannot be resolved (a link on its way leads nowhere).
     bool isValid() const { return !root.isEmpty(); }
     // The outputs of input i, or none when they are refused.
     const QStringList &outputs(int i) const { return entries.at(i).outputs; }
