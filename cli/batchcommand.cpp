@@ -128,11 +128,6 @@ void BatchCommand::addOptions(QCommandLineParser &parser) const
         QCommandLineOption(QStringLiteral("quiet"), QStringLiteral("No progress on stderr.")));
 }
 
-bool BatchCommand::stderrIsTerminal()
-{
-    return isatty(STDERR_FILENO) == 1;
-}
-
 int BatchCommand::execute(const QCommandLineParser &parser, QTextStream &, QTextStream &err)
 {
     const QStringList arguments = parser.positionalArguments();
@@ -178,8 +173,8 @@ int BatchCommand::execute(const QCommandLineParser &parser, QTextStream &, QText
     }
     const bool force = parser.isSet(QStringLiteral("force"));
     BatchProgress progress(err, parser.isSet(QStringLiteral("quiet")) ? BatchProgress::Style::Quiet
-                                : stderrIsTerminal()                  ? BatchProgress::Style::Bar
-                                                     : BatchProgress::Style::Lines);
+                                : isatty(STDERR_FILENO) == 1          ? BatchProgress::Style::Bar
+                                                             : BatchProgress::Style::Lines);
 
     const QList<BatchInput> inputs = collectInputs(arguments);
     const OutputPlan plan(outputFolder, BatchJob::suffixes(matrixFormat), inputs);
@@ -215,22 +210,17 @@ int BatchCommand::execute(const QCommandLineParser &parser, QTextStream &, QText
         bool found = false;
         qint16 lowest = 0;
         qint16 highest = 0;
-        runBounded<std::pair<bool, std::pair<qint16, qint16>>>(
-            jobs, inputs.size(),
-            [&](int position) {
-                std::pair<qint16, qint16> ends;
-                const bool usable = job.limits(position, ends.first, ends.second);
-                return std::make_pair(usable, ends);
-            },
-            [&](int, const std::pair<bool, std::pair<qint16, qint16>> &result) {
+        runBounded<BatchJob::Limits>(
+            jobs, inputs.size(), [&](int position) { return job.limits(position); },
+            [&](int, const BatchJob::Limits &limits) {
                 ++counts.done;
-                if (!result.first) {
+                if (!limits.usable) {
                     ++counts.unusable;
                     return;
                 }
                 ++counts.usable;
-                lowest = found ? qMin(lowest, result.second.first) : result.second.first;
-                highest = found ? qMax(highest, result.second.second) : result.second.second;
+                lowest = found ? qMin(lowest, limits.lowest) : limits.lowest;
+                highest = found ? qMax(highest, limits.highest) : limits.highest;
                 found = true;
             },
             tick, TickMs);

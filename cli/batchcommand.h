@@ -22,9 +22,6 @@ public:
     }
     QString description() const override;
 
-    // Whether the progress bar may be drawn: stderr is a terminal.
-    static bool stderrIsTerminal();
-
 protected:
     void addOptions(QCommandLineParser &parser) const override;
     int execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err) override;

@@ -85,16 +85,22 @@ BatchJob::Outcome BatchJob::process(int position) const
     return outcome;
 }
 
-bool BatchJob::limits(int position, qint16 &lowest, qint16 &highest) const
+BatchJob::Limits BatchJob::limits(int position) const
 {
     const ParseEntiy entiy = ParseTools::parseFile(inputs.at(position).path);
-    return entiy.isValid() &&
-           matrixLimits(entiy.tempData, entiy.tempWidth, entiy.tempHeight, lowest, highest);
+    Limits limits;
+    limits.usable =
+        entiy.isValid() && matrixLimits(entiy.tempData, entiy.tempWidth, entiy.tempHeight,
+                                        limits.lowest, limits.highest);
+    return limits;
 }
 
 bool BatchJob::isComplete(const QString &input, const QStringList &outputs) const
 {
-    const QDateTime changed = QFileInfo(input).lastModified();
+    const QFileInfo source(input);
+    if (!source.isFile())
+        return false;
+    const QDateTime changed = source.lastModified();
     for (const QString &output : outputs) {
         const QFileInfo info(output);
         if (!info.isFile() || !(info.lastModified() > changed))

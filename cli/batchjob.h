@@ -25,6 +25,13 @@ public:
         QByteArray row;        // its summary row, when one was asked for
     };
 
+    struct Limits
+    {
+        bool usable = false;
+        qint16 lowest = 0;
+        qint16 highest = 0;
+    };
+
     BatchJob(const QList<BatchInput> &inputs, const OutputPlan &plan, const RenderOptions &render,
              MatrixFormat matrixFormat, const SummaryTable *summary, bool force);
 
@@ -36,8 +43,8 @@ public:
 
     Outcome process(int position) const;
     // The lowest and highest reading of a usable input's matrix, for the
-    // common range; false for an unusable one.
-    bool limits(int position, qint16 &lowest, qint16 &highest) const;
+    // common range.
+    Limits limits(int position) const;
 
 private:
     bool isComplete(const QString &input, const QStringList &outputs) const;
