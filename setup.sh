@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs what IR Calidra needs, builds it, and then either starts the viewer
-# ("run") or runs the whole test suite in a normal and a sanitizer build ("test").
+# ("run"), runs the whole test suite in a normal and a sanitizer build ("test"),
+# or runs the benchmarks ("bench").
 # Safe to run again: installed packages are skipped and builds are incremental.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-}
 case "$mode" in
-run | test) ;;
+run | test | bench) ;;
 *)
-    echo "usage: bash setup.sh run|test" >&2
+    echo "usage: bash setup.sh run|test|bench" >&2
     exit 2
     ;;
 esac
@@ -17,6 +18,11 @@ esac
 packages=(cmake g++ make pkg-config qtbase5-dev qtbase5-dev-tools fonts-wqy-microhei
     libtiff-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick desktop-file-utils
     clang libclang-rt-14-dev)
+# Only the benchmarks use these: the Python yardstick of bench/batch.
+bench_packages=(python3-numpy python3-pil)
+if [ "$mode" = bench ]; then
+    packages+=("${bench_packages[@]}")
+fi
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -52,6 +58,10 @@ if [ "$mode" = run ]; then
 fi
 
 export QT_QPA_PLATFORM=offscreen
+if [ "$mode" = bench ]; then
+    bench/run
+    exec bench/batch
+fi
 build build -DCMAKE_BUILD_TYPE=Release
 build build-asan -DCMAKE_BUILD_TYPE=Debug -DCALIDRA_SANITIZE=ON
 # The fuzz targets and the code they exercise, nothing else, built with clang.
