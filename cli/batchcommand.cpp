@@ -198,8 +198,7 @@ int BatchCommand::execute(const QCommandLineParser &parser, QTextStream &, QText
     OutputPlan::removeLeftovers(myOutputs);
 
     const SummaryTable table(shapes, render.unit());
-    BatchJob job(inputs, plan, render, matrixFormat, summaryPath.isEmpty() ? nullptr : &table,
-                 force);
+    BatchJob job(inputs, plan, render, summaryPath.isEmpty() ? nullptr : &table, force);
     QElapsedTimer clock;
     BatchProgress::Counts counts;
     const auto tick = [&] { progress.update(counts, clock.elapsed()); };

@@ -35,10 +35,8 @@ bool writePng(const QString &path, const QImage &picture, QString &problem)
 } // namespace
 
 BatchJob::BatchJob(const QList<BatchInput> &inputs, const OutputPlan &plan,
-                   const RenderOptions &render, MatrixFormat matrixFormat,
-                   const SummaryTable *summary, bool force)
-    : inputs(inputs), plan(plan), render(render), matrixFormat(matrixFormat), summary(summary),
-      force(force)
+                   const RenderOptions &render, const SummaryTable *summary, bool force)
+    : inputs(inputs), plan(plan), render(render), summary(summary), force(force)
 {
 }
 

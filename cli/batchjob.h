@@ -32,8 +32,10 @@ public:
         qint16 highest = 0;
     };
 
+    // The plan's outputs say what is written: the PNG, and the matrix when
+    // there is a second.
     BatchJob(const QList<BatchInput> &inputs, const OutputPlan &plan, const RenderOptions &render,
-             MatrixFormat matrixFormat, const SummaryTable *summary, bool force);
+             const SummaryTable *summary, bool force);
 
     // The outputs of an input that the plan allows: the PNG, then the export.
     static QStringList suffixes(MatrixFormat matrixFormat);
@@ -53,7 +55,6 @@ private:
     QList<BatchInput> inputs;
     const OutputPlan &plan;
     RenderOptions render;
-    MatrixFormat matrixFormat;
     const SummaryTable *summary;
     bool force;
 };
