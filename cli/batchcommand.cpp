@@ -7,12 +7,11 @@
 #include "outputplan.h"
 #include "renderoptions.h"
 #include "shapeargument.h"
+#include "summaryfile.h"
 #include "summarytable.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMap>
-#include <QSaveFile>
 #include <QThread>
 #include <unistd.h>
 
@@ -39,36 +38,6 @@ bool parseShard(const QString &text, int &shard, int &shards)
     return parts.size() == 2 && parseCount(parts[0], shard) && parseCount(parts[1], shards) &&
            shards >= 1 && shard < shards;
 }
-
-// The summary, written in input order whatever order the files finish in,
-// under a temporary name until it is complete.
-class SummaryFile
-{
-public:
-    explicit SummaryFile(const QString &path) : file(path) {}
-
-    bool open(const QByteArray &header)
-    {
-        return file.open(QIODevice::WriteOnly) && file.write(header) == header.size();
-    }
-    // Rows of the positions in order; one may arrive before those ahead of it.
-    void add(int order, const QByteArray &row)
-    {
-        waiting.insert(order, row);
-        while (!waiting.isEmpty() && waiting.firstKey() == written) {
-            const QByteArray next = waiting.take(written++);
-            ok = ok && file.write(next) == next.size();
-        }
-    }
-    bool commit() { return ok && waiting.isEmpty() && file.commit(); }
-    QString errorString() const { return file.errorString(); }
-
-private:
-    QSaveFile file;
-    QMap<int, QByteArray> waiting;
-    int written = 0;
-    bool ok = true;
-};
 
 } // namespace
 
