@@ -6,6 +6,7 @@
 #include "logline.h"
 #include "minmaxsearch.h"
 #include "parsethread.h"
+#include "qtcompat.h"
 #include "shapecells.h"
 
 #include <QFontMetrics>
@@ -276,7 +277,7 @@ void DrawLabel::mousePressEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    startPoint = event->pos();
+    startPoint = QtCompat::eventPos(event);
     if (activeDrawMode == DrawMode::Irregular) {
         polygonPath.clear();
         polygonPath.moveTo(startPoint);
@@ -290,7 +291,7 @@ void DrawLabel::mouseMoveEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    updatePreview(clamped(event->pos()));
+    updatePreview(clamped(QtCompat::eventPos(event)));
     update();
 }
 
@@ -301,7 +302,7 @@ void DrawLabel::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     if (event->button() == Qt::LeftButton) {
-        endPoint = clamped(event->pos());
+        endPoint = clamped(QtCompat::eventPos(event));
         finishShape();
         previewPath.clear();
         polygonPath.clear();

@@ -52,6 +52,7 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void deterministic();
+    void matchesShippedSample();
     void cliWrites();
     void cliRejects_data();
     void cliRejects();
@@ -177,6 +178,17 @@ void TestSampleGenerator::deterministic()
     QVERIFY(bare.size() < one.size());
     QCOMPARE(tail(bare, false), tail(one, true));
     QCOMPARE(tail(one, true).size(), 4 + 2 * W * H + 4 + W * H + 104);
+}
+
+// The JPEG writer of every Qt the program builds with must reproduce the
+// shipped file byte for byte, header fields included.
+void TestSampleGenerator::matchesShippedSample()
+{
+    const QString shipped = QFINDTESTDATA("../samples/sample.jpg");
+    QVERIFY(!shipped.isEmpty());
+    const QByteArray expected = readFile(shipped);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(SampleGenerator::generate(1, true), expected);
 }
 
 void TestSampleGenerator::cliWrites()
