@@ -70,7 +70,10 @@ void TestEndToEnd::initTestCase()
             !QFile::exists(QString("/tmp/.X%1-lock").arg(n)))
             display = QString(":%1").arg(n);
     QVERIFY(!display.isEmpty());
-    xserver.start(tool("Xvfb"), {display, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
+    // 96 dpi, as desktops announce it: without that, Qt 5 sizes fonts from the
+    // screen's physical size and Qt 6 from 96 dpi.
+    xserver.start(tool("Xvfb"),
+                  {display, "-screen", "0", "1600x1000x24", "-dpi", "96", "-nolisten", "tcp"});
     QVERIFY(xserver.waitForStarted());
     const QString socket = QString("/tmp/.X11-unix/X%1").arg(display.mid(1));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 10000);
@@ -176,7 +179,7 @@ QImage TestEndToEnd::settledWindow(const QPoint &origin) const
 {
     const QRect window(origin, QSize(1280, 800));
     QImage last = screenshot().copy(window);
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
         QTest::qWait(250);
         const QImage next = screenshot().copy(window);
         if (next == last)
@@ -187,10 +190,13 @@ QImage TestEndToEnd::settledWindow(const QPoint &origin) const
 }
 
 // The viewer built with the other Qt (the Qt 5 build, when this one is built
-// with Qt 6) must show the same window for the same file. Only text may
-// differ, and only in the grey levels of its antialiased edges: a pixel may
-// be off by at most TextEdgeDifference in any channel, and at most
-// TextEdgePixels pixels may be off at all.
+// with Qt 6) must show the same window for the same file. Qt 5 and Qt 6 draw
+// the glyphs of a text differently (hinting and antialiasing of their
+// edges), so text may differ, and nothing else: at most TextEdgePixels
+// pixels may differ at all (the sample's texts make some 7300), and each of
+// them must find a pixel of its colour, within EdgeTolerance per channel, at
+// most one pixel away in the other screenshot. A box, picture or line that
+// moved by a pixel fails the first, anything else the second.
 void TestEndToEnd::looksLikeTheReferenceBuild()
 {
     const QString reference = qEnvironmentVariable("CALIDRA_REFERENCE_APP");
@@ -216,38 +222,54 @@ void TestEndToEnd::looksLikeTheReferenceBuild()
         windows[i] = settledWindow(origin);
     }
 
-    constexpr int TextEdgeDifference = 255;
-    constexpr int TextEdgePixels = 1000000;
+    constexpr int TextEdgePixels = 10000;
+    constexpr int EdgeTolerance = 96;
+    const auto difference = [](QRgb a, QRgb b) {
+        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                         std::abs(qBlue(a) - qBlue(b))});
+    };
+    const auto foundNear = [&](const QImage &in, int x, int y, QRgb colour) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (in.valid(x + dx, y + dy) &&
+                    difference(in.pixel(x + dx, y + dy), colour) <= EdgeTolerance)
+                    return true;
+        return false;
+    };
     int off = 0;
+    int unmatched = 0;
     int worst = 0;
     QRect where;
     for (int y = 0; y < 800; ++y) {
         for (int x = 0; x < 1280; ++x) {
             const QRgb a = windows[0].pixel(x, y);
             const QRgb b = windows[1].pixel(x, y);
-            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                    std::abs(qBlue(a) - qBlue(b))});
+            const int d = difference(a, b);
             if (d == 0)
                 continue;
             ++off;
             worst = std::max(worst, d);
             where |= QRect(x, y, 1, 1);
+            if (!foundNear(windows[1], x, y, a) || !foundNear(windows[0], x, y, b))
+                ++unmatched;
         }
     }
-    const QString summary = QStringLiteral("%1 pixels differ, by up to %2, within (%3, %4) %5 x %6")
-                                .arg(off)
-                                .arg(worst)
-                                .arg(where.x())
-                                .arg(where.y())
-                                .arg(where.width())
-                                .arg(where.height());
+    const QString summary =
+        QStringLiteral("%1 pixels differ, by up to %2, within (%3, %4) %5 x %6; %7 unmatched")
+            .arg(off)
+            .arg(worst)
+            .arg(where.x())
+            .arg(where.y())
+            .arg(where.width())
+            .arg(where.height())
+            .arg(unmatched);
     qInfo("%s", qPrintable(summary));
     if (!qEnvironmentVariableIsEmpty("CALIDRA_COMPARE_DIR")) {
         const QDir keep(qEnvironmentVariable("CALIDRA_COMPARE_DIR"));
         windows[0].save(keep.filePath("window.png"));
         windows[1].save(keep.filePath("reference.png"));
     }
-    QVERIFY2(off <= TextEdgePixels && worst <= TextEdgeDifference, qPrintable(summary));
+    QVERIFY2(off <= TextEdgePixels && unmatched == 0, qPrintable(summary));
 }
 
 void TestEndToEnd::cleanupTestCase()
