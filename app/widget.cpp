@@ -5,6 +5,7 @@
 #include "formattemperature.h"
 #include "logline.h"
 #include "savename.h"
+#include "textmetrics.h"
 #include "titlebarwidget.h"
 #include "tools.h"
 #include "widgetform.h"
@@ -33,6 +34,15 @@ const QString LanguageKey = QStringLiteral("/language/value");
 const QString FolderKey = QStringLiteral("/folder/value");
 const QString SaveKey = QStringLiteral("/save/value");
 const QString JpegFilter = QStringLiteral("JPEG(*.jpg)");
+
+// The palette bar's value labels take the height of their text, which Qt 6
+// makes a pixel shorter than Qt 5; held to Qt 5's, the bar stays in place.
+void setBarLabelText(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->setMinimumHeight(text.isEmpty() ? 0
+                                           : TextMetrics(label->font(), label).lineHeight(text));
+}
 
 QString folderOrDesktop(const QString &folder)
 {
@@ -200,9 +210,9 @@ void Widget::showDeviceTemperatures()
     const QString max = formatTemperature(feat.maxPoint.temp / 10.0f, unit);
     const QString min = formatTemperature(feat.minPoint.temp / 10.0f, unit);
     ui->device_max_value->setText(max);
-    ui->content_corlorlut_max_label->setText(max);
+    setBarLabelText(ui->content_corlorlut_max_label, max);
     ui->device_min_value->setText(min);
-    ui->content_corlorlut_min_label->setText(min);
+    setBarLabelText(ui->content_corlorlut_min_label, min);
     ui->device_spot_value->setText(formatTemperature(feat.spotPoint.temp / 10.0f, unit));
 }
 
@@ -259,12 +269,12 @@ void Widget::openPath(const QString &path)
     ui->device_filename_value->setText(file.fileName());
     ui->device_colorlut->setCurrentIndex(0);
     ui->device_tempunit->setCurrentIndex(0);
-    QLabel *const cleared[] = {ui->device_emissivity_value,    ui->device_time_value,
-                               ui->device_max_value,           ui->device_min_value,
-                               ui->device_spot_value,          ui->content_corlorlut_max_label,
-                               ui->content_corlorlut_min_label};
+    QLabel *const cleared[] = {ui->device_emissivity_value, ui->device_time_value,
+                               ui->device_max_value, ui->device_min_value, ui->device_spot_value};
     for (QLabel *label : cleared)
         label->setText(QString());
+    setBarLabelText(ui->content_corlorlut_max_label, QString());
+    setBarLabelText(ui->content_corlorlut_min_label, QString());
     setSaveEnabled(false);
     ui->content_image->openFile(path);
 }

@@ -6,9 +6,10 @@
 #include "logline.h"
 #include "minmaxsearch.h"
 #include "parsethread.h"
+#include "qtcompat.h"
 #include "shapecells.h"
+#include "textmetrics.h"
 
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -276,7 +277,7 @@ void DrawLabel::mousePressEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    startPoint = event->pos();
+    startPoint = QtCompat::eventPos(event);
     if (activeDrawMode == DrawMode::Irregular) {
         polygonPath.clear();
         polygonPath.moveTo(startPoint);
@@ -290,7 +291,7 @@ void DrawLabel::mouseMoveEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    updatePreview(clamped(event->pos()));
+    updatePreview(clamped(QtCompat::eventPos(event)));
     update();
 }
 
@@ -301,7 +302,7 @@ void DrawLabel::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     if (event->button() == Qt::LeftButton) {
-        endPoint = clamped(event->pos());
+        endPoint = clamped(QtCompat::eventPos(event));
         finishShape();
         previewPath.clear();
         polygonPath.clear();
@@ -450,9 +451,8 @@ void DrawLabel::drawImageExtremes(QPainter *painter)
     QFont font = savedFont;
     font.setPointSize(font.pointSize() + 5);
     painter->setFont(font);
-    const QFontMetrics metrics = painter->fontMetrics();
+    const TextMetrics metrics(painter->font(), painter->device());
     const IrFeat &feat = entiy.info.feat;
-    const int alignment = Qt::AlignHCenter | Qt::AlignVCenter;
 
     const int cx = int(width() * 0.5);
     const int cy = int(height() * 0.5);
@@ -460,8 +460,9 @@ void DrawLabel::drawImageExtremes(QPainter *painter)
     const QString centre = formatTemperature(float(feat.spotPoint.temp / 10.0), tempUnit);
     const int centreWidth = metrics.horizontalAdvance(centre);
     setPenColor(painter, QColor(QStringLiteral("#ffffff")));
-    painter->drawText(QRect(int(cx - centreWidth * 0.5), cy + 25, centreWidth, metrics.height()),
-                      alignment, centre);
+    TextMetrics::drawCentred(
+        painter, QRect(int(cx - centreWidth * 0.5), cy + 25, centreWidth, metrics.height()),
+        centre);
 
     const ViewMapping view = mapping();
     const auto drawExtreme = [&](const IrPoint &point, const char *message, const QPixmap &image,
@@ -473,9 +474,11 @@ void DrawLabel::drawImageExtremes(QPainter *painter)
         painter->drawPixmap(QRect(int(x - 12.5), int(y - 12.5), 25, 25), image);
         const QString text = formatTemperature(float(point.temp / 10.0), tempUnit);
         setPenColor(painter, QColor(QLatin1String(color)));
-        painter->drawText(markerLabelRect(QPointF(x, y),
-                                          QSize(metrics.horizontalAdvance(text), metrics.height())),
-                          alignment, text);
+        TextMetrics::drawCentred(
+            painter,
+            markerLabelRect(QPointF(x, y),
+                            QSize(metrics.horizontalAdvance(text), metrics.height())),
+            text);
     };
     drawExtreme(feat.maxPoint, "最高温转换后：", viewMaxCursor, "#ff0000");
     drawExtreme(feat.minPoint, "最低温转换后：", viewMinCursor, "#00ff00");
@@ -516,11 +519,11 @@ void DrawLabel::drawMarker(QPainter *painter, const QPoint &cell, const QString 
     setPenColor(painter, color);
     painter->drawPixmap(QRect(int(pos.x() - 12.5f), int(pos.y() - 12.5f), 25, 25), *image);
 
-    const QFontMetrics metrics = painter->fontMetrics();
+    const TextMetrics metrics(painter->font(), painter->device());
     const QRect rect =
         markerLabelRect(pos, QSize(metrics.horizontalAdvance(text), metrics.height()));
     drawTextBox(painter, rect);
-    painter->drawText(rect, Qt::AlignHCenter | Qt::AlignVCenter, text);
+    TextMetrics::drawCentred(painter, rect, text);
     setPenColor(painter, remembered);
 }
 

@@ -1,5 +1,7 @@
 #include "fusion.h"
 
+#include "smoothscale.h"
+
 #include <vector>
 
 #if defined(__SSE2__)
@@ -176,12 +178,7 @@ QImage fuseImages(const QImage &photo, const QImage &thermal, int fuseRate)
     // Shrink whichever picture holds more bytes, so the blend runs at the
     // smaller size when both have the same pixel format.
     if (thermal.sizeInBytes() > photo.sizeInBytes()) {
-        return blendImages(photo,
-                           thermal.scaled(photo.width(), photo.height(), Qt::IgnoreAspectRatio,
-                                          Qt::SmoothTransformation),
-                           fuseRate);
+        return blendImages(photo, smoothScaled(thermal, photo.width(), photo.height()), fuseRate);
     }
-    return blendImages(photo.scaled(thermal.width(), thermal.height(), Qt::IgnoreAspectRatio,
-                                    Qt::SmoothTransformation),
-                       thermal, fuseRate);
+    return blendImages(smoothScaled(photo, thermal.width(), thermal.height()), thermal, fuseRate);
 }

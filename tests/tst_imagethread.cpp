@@ -1,5 +1,6 @@
 #include "colortables.h"
 #include "imagethread.h"
+#include "smoothscale.h"
 
 #include <QPointer>
 #include <QRandomGenerator>
@@ -71,12 +72,12 @@ QImage literalFused(QImage photo, const QByteArray &grey, int width, int height,
     QImage p = literalThermal(grey, width, height, palette);
     if (p.sizeInBytes() < 1 || photo.sizeInBytes() < 1)
         return QImage();
+    // Qt 5.15's smooth scaling, which tst_smoothscale holds to Qt 5's own
+    // pictures on either Qt.
     if (p.sizeInBytes() > photo.sizeInBytes())
-        p = p.scaled(photo.width(), photo.height(), Qt::IgnoreAspectRatio,
-                     Qt::SmoothTransformation);
+        p = smoothScaled(p, photo.width(), photo.height());
     else
-        photo =
-            photo.scaled(p.width(), p.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        photo = smoothScaled(photo, p.width(), p.height());
     const float k = float(rate) / 100.0f;
     const float j = 1.0f - k;
     auto channel = [&](int b, int a) {
