@@ -1,5 +1,6 @@
 #include "fusion.h"
 
+#include <algorithm>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -175,13 +176,35 @@ QImage fuseImages(const QImage &photo, const QImage &thermal, int fuseRate)
         return QImage();
     // Shrink whichever picture holds more bytes, so the blend runs at the
     // smaller size when both have the same pixel format.
-    if (thermal.sizeInBytes() > photo.sizeInBytes()) {
-        return blendImages(photo,
-                           thermal.scaled(photo.width(), photo.height(), Qt::IgnoreAspectRatio,
-                                          Qt::SmoothTransformation),
-                           fuseRate);
-    }
-    return blendImages(photo.scaled(thermal.width(), thermal.height(), Qt::IgnoreAspectRatio,
-                                    Qt::SmoothTransformation),
-                       thermal, fuseRate);
+    const QSize size = fusionSize(photo, thermal);
+    return blendImages(toFusionSize(photo, size), toFusionSize(thermal, size), fuseRate);
+}
+
+namespace {
+
+QSize fusionSizeOf(const QImage &photo, qint64 thermalBytes, const QSize &thermalSize)
+{
+    return thermalBytes > photo.sizeInBytes() ? photo.size() : thermalSize;
+}
+
+} // namespace
+
+QSize fusionSize(const QImage &photo, const QImage &thermal)
+{
+    return fusionSizeOf(photo, thermal.sizeInBytes(), thermal.size());
+}
+
+QSize fusionSize(const QImage &photo, const QSize &greySize)
+{
+    // Four bytes a pixel, and so no padding at the end of a line.
+    const qint64 bytes = 4 * qint64(std::max(greySize.width(), 0)) * std::max(greySize.height(), 0);
+    return fusionSizeOf(photo, bytes, greySize);
+}
+
+QImage toFusionSize(const QImage &picture, const QSize &size)
+{
+    if (picture.size() == size)
+        return picture;
+    return picture.scaled(size.width(), size.height(), Qt::IgnoreAspectRatio,
+                          Qt::SmoothTransformation);
 }

@@ -6,8 +6,8 @@
 
 #include "drawlabel.h"
 #include "imagethread.h"
+#include "loadthread.h"
 #include "logcapture.h"
-#include "parsethread.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -38,8 +38,7 @@ inline QByteArray matrixBytes(int width, int height, const CellFunction &tenths)
     return bytes;
 }
 
-// A valid record with the given matrix; a visible photo only when asked for,
-// so that no render is started unless a test wants one.
+// A valid record with the given matrix; a visible photo only when asked for.
 inline ParseEntiy makeEntiy(int tempWidth, int tempHeight, const CellFunction &tenths,
                             bool withPhoto = false)
 {
@@ -154,20 +153,17 @@ inline void drag(QWidget *widget, const QList<QPoint> &points,
     mouse(widget, QEvent::MouseButtonRelease, points.last(), button);
 }
 
-// A parse worker that starts reading only when the test lets it.
-class GatedParseThread : public ParseThread
+// A load worker that starts reading only when the test lets it.
+class GatedLoadThread : public LoadThread
 {
 public:
-    GatedParseThread(const QString &path, QObject *parent, QSemaphore *gate)
-        : ParseThread(path, parent), gate(gate)
-    {
-    }
+    GatedLoadThread(const QString &path, QSemaphore *gate) : LoadThread(path), gate(gate) {}
 
 protected:
     void run() override
     {
         gate->acquire();
-        ParseThread::run();
+        LoadThread::run();
     }
 
 private:
@@ -238,7 +234,8 @@ public:
 
     QList<QSemaphore *> parseGates;
     QList<QSemaphore *> renderGates;
-    QList<QPointer<ParseThread>> parseWorkers;
+    QList<QPointer<LoadThread>> parseWorkers;
+    QList<int> renderModes;
     QList<QPointer<ImageThread>> renderWorkers;
     int renderCount = 0;
 
@@ -247,21 +244,22 @@ public:
     using DrawLabel::drawTextBox;
 
 protected:
-    ParseThread *newParseThread(const QString &path) override
+    LoadThread *newLoadThread(const QString &path) override
     {
-        ParseThread *worker = nullptr;
+        LoadThread *worker = nullptr;
         if (gateParses) {
             parseGates.append(newGate());
-            worker = new GatedParseThread(path, this, parseGates.last());
+            worker = new GatedLoadThread(path, parseGates.last());
         } else {
-            worker = DrawLabel::newParseThread(path);
+            worker = DrawLabel::newLoadThread(path);
         }
         parseWorkers.append(worker);
         return track(worker);
     }
 
-    ImageThread *newImageThread() override
+    ImageThread *newImageThread(int mode) override
     {
+        renderModes.append(mode);
         QImage picture;
         if (!renderSize.isEmpty()) {
             picture = QImage(renderSize, QImage::Format_RGB32);
