@@ -12,10 +12,10 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QImageReader>
-#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSlider>
@@ -613,7 +613,8 @@ void TestMainWindow::paletteSelectorShowsTheFilesPalette()
     // The same for the shipped-like sample, IRON at the slider's own rate.
     w.openPath(sample);
     QTRY_VERIFY(child<QPushButton>(w, "content_bar_save")->isEnabled());
-    QCOMPARE(palette->currentText(), palette->itemText(ParseTools::parseFile(sample).info.colorLut));
+    QCOMPARE(palette->currentText(),
+             palette->itemText(ParseTools::parseFile(sample).info.colorLut));
 
     // Choosing another palette afterwards renders it.
     QTRY_COMPARE(rendersIn(log), 2);
@@ -666,9 +667,9 @@ void TestMainWindow::failedOpenLeavesNothingOfThePreviousFile()
     w.openPath(broken);
     QTRY_VERIFY(!message.isEmpty());
     QCOMPARE(text(w, "device_filename_value"), QString("cut.jpg"));
-    for (const char *value : {"device_emissivity_value", "device_time_value", "device_max_value",
-                              "device_min_value", "device_spot_value",
-                              "content_corlorlut_max_label", "content_corlorlut_min_label"})
+    for (const char *value :
+         {"device_emissivity_value", "device_time_value", "device_max_value", "device_min_value",
+          "device_spot_value", "content_corlorlut_max_label", "content_corlorlut_min_label"})
         QVERIFY2(text(w, value).isEmpty(), value);
     QVERIFY(thumbnail->pixmap(Qt::ReturnByValue).isNull());
     QCOMPARE(paletteBarShown(w), startBar); // as at start, beside the empty selector's first entry
@@ -734,10 +735,14 @@ void TestMainWindow::fileDialogsAreReadable()
         for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
             listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
         const QModelIndex first = view->model()->index(0, 0, view->rootIndex());
-        const QImage grab = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage grab =
+            view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         // The name, right of the icon.
+        const int icon = view->iconSize().isValid()
+                             ? view->iconSize().width()
+                             : view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
         QRect textArea = view->visualRect(first);
-        textArea.setLeft(textArea.left() + view->iconSize().width() + 8);
+        textArea.setLeft(textArea.left() + icon + 12);
         contrast = contrastIn(grab, textArea.intersected(grab.rect()));
         dialog->reject();
     });
