@@ -225,7 +225,8 @@ void TestMainWindow::init()
 void TestMainWindow::cleanup()
 {
     // Workers of the window just closed finish on their own.
-    QTest::qWaitFor([] { return DetachedThreads::running() == 0; }, 10000);
+    if (!QTest::qWaitFor([] { return DetachedThreads::running() == 0; }, 10000))
+        qWarning("a worker is still running");
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -731,7 +732,8 @@ void TestMainWindow::fileDialogsAreReadable()
                 view = v;
         }
         QVERIFY(view);
-        QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) >= 3; }, 5000);
+        QVERIFY(QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) >= 3; },
+                                5000));
         for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
             listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
         const QModelIndex first = view->model()->index(0, 0, view->rootIndex());
