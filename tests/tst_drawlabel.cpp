@@ -415,8 +415,15 @@ void TestDrawLabel::fileWithoutPhotoShowsPalettePicture()
     QCOMPARE(canvas->pos(), QPoint((900 - shown.width()) / 2, (685 - shown.height()) / 2 + 50));
     const QImage picture =
         canvas->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(picture, renderPalette(e.greyData, e.greyWidth, e.greyHeight, e.info.colorLut)
-                          .scaled(shown, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    const QImage palettePicture =
+        renderPalette(e.greyData, e.greyWidth, e.greyHeight, e.info.colorLut);
+    QCOMPARE(picture, palettePicture.scaled(shown, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    // The worker's scaling gives the pixels the canvas's own scaling gave.
+    QCOMPARE(picture, QPixmap::fromImage(palettePicture)
+                          .scaled(shown.width(), shown.height(), Qt::IgnoreAspectRatio,
+                                  Qt::FastTransformation)
+                          .toImage()
+                          .convertToFormat(QImage::Format_RGB32));
 
     const QImage grab = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const ViewMapping view = canvas->mapping();
