@@ -391,7 +391,9 @@ QString Widget::askOpenPath()
 void Widget::openPath(const QString &path)
 {
     const QFileInfo file(path);
-    settings->setValue(FolderKey, file.path());
+    // Every write of the settings file waits for the disk.
+    if (settings->value(FolderKey).toString() != file.path())
+        settings->setValue(FolderKey, file.path());
     // From here on the panel shows nothing of the previous file; should this
     // one fail, the controls have nothing to render.
     currentEntiy = ParseEntiy();
@@ -456,7 +458,8 @@ void Widget::savePicture()
     const QString path = askSavePath(proposed);
     if (path.isEmpty())
         return;
-    settings->setValue(SaveKey, QFileInfo(path).path());
+    if (settings->value(SaveKey).toString() != QFileInfo(path).path())
+        settings->setValue(SaveKey, QFileInfo(path).path());
     if (!picture.save(path, "jpg", -1)) {
         // A picture that was not written must not look saved.
         const bool chinese = storedLanguage() == 0;

@@ -13,8 +13,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QThreadPool>
 #include <QtMath>
 #include <algorithm>
+#include <memory>
 
 // Resources compiled into a static library register only when asked to.
 static void initCanvasResources()
@@ -59,7 +61,7 @@ DrawLabel::~DrawLabel() = default;
 
 LoadThread *DrawLabel::newLoadThread(const QString &path)
 {
-    return new LoadThread(path);
+    return new LoadThread(path, QSize(areaWidth, areaHeight));
 }
 
 ImageThread *DrawLabel::newImageThread(int mode)
@@ -68,6 +70,51 @@ ImageThread *DrawLabel::newImageThread(int mode)
 }
 
 // ---- display pipeline -------------------------------------------------------
+
+namespace {
+
+// A file's buffers on their way out.
+struct HeldFile
+{
+    ParseEntiy entiy;
+    MeanMatrix means;
+    QImage photo;
+    QImage thermal;
+};
+
+} // namespace
+
+void DrawLabel::forgetFile()
+{
+    ++fileGeneration;
+    auto held = std::make_shared<HeldFile>();
+    held->entiy = entiy;
+    held->means = means;
+    held->photo = fusionPhoto;
+    held->thermal = reusableThermal;
+    entiy = ParseEntiy();
+    means = MeanMatrix();
+    fusionPhoto = QImage();
+    reusableThermal = QImage();
+    // Freeing a large file's hundreds of megabytes takes tens of
+    // milliseconds: the last references are dropped on a pool thread.
+    if (!held->entiy.tempData.isEmpty() || !held->photo.isNull() || !held->thermal.isNull()) {
+        QThreadPool::globalInstance()->start([held] {
+            held->entiy = ParseEntiy();
+            held->means = MeanMatrix();
+            held->photo = QImage();
+            held->thermal = QImage();
+        });
+    }
+    pictureSize = QSize();
+    hasImage = false;
+    scaledWidth = 0;
+    scaledHeight = 0;
+    runningRender = nullptr;
+    pendingRender.reset();
+    newestRequest.reset();
+    reusableThermalPalette = -1;
+}
 
 void DrawLabel::openFile(const QString &path)
 {
@@ -83,23 +130,6 @@ void DrawLabel::openFile(const QString &path)
     loadThread = newLoadThread(path);
     connect(loadThread, &LoadThread::loaded, this, &DrawLabel::onLoaded);
     DetachedThreads::start(loadThread);
-}
-
-void DrawLabel::forgetFile()
-{
-    ++fileGeneration;
-    entiy = ParseEntiy();
-    means = MeanMatrix();
-    fusionPhoto = QImage();
-    pictureSize = QSize();
-    hasImage = false;
-    scaledWidth = 0;
-    scaledHeight = 0;
-    runningRender = nullptr;
-    pendingRender.reset();
-    newestRequest.reset();
-    reusableThermal = QImage();
-    reusableThermalPalette = -1;
 }
 
 void DrawLabel::onParseEntiy(ParseEntiy e)
@@ -138,7 +168,21 @@ void DrawLabel::takeLoaded(const LoadedFile &file)
     if (entiy.isValid()) {
         hasImage = true;
         emit parseEntiySuccess(entiy);
-        startRender(entiy.info.colorLut, entiy.info.fuseRate);
+        const QSize area(areaWidth, areaHeight);
+        const bool fits = !area.isEmpty() && !file.firstPicture.isNull() &&
+                          file.firstPicture.size() == ViewMapping::fit(pictureSize, area);
+        if (fits) {
+            // Rendered by the worker that read the file: shown as a render
+            // of the file's own palette and rate would be.
+            newestRequest =
+                RenderRequest{entiy.info.colorLut, fusionPhoto.isNull() ? 0 : entiy.info.fuseRate};
+            reusableThermal = file.firstThermal;
+            reusableThermalPalette = entiy.info.colorLut;
+            shownRequest = ++renderRequests;
+            showFitted(QPixmap::fromImage(file.firstPicture));
+        } else {
+            startRender(entiy.info.colorLut, entiy.info.fuseRate);
+        }
     } else {
         emit parseEntiyFailed();
         hasImage = false;

@@ -14,13 +14,22 @@
 class LoadedFile
 {
 public:
-    // The extras are made only for a usable result.
-    static LoadedFile prepare(const ParseEntiy &entiy);
+    // The extras are made only for a usable result; the first picture only
+    // when the canvas area is known.
+    static LoadedFile prepare(const ParseEntiy &entiy, const QSize &area = QSize());
 
     ParseEntiy entiy;
     MeanMatrix means;   // 3 x 3 means of the temperature matrix
     QImage fusionPhoto; // the photo at the size the blend needs; null without a photo
     QSize pictureSize;  // size of every picture rendered for the file, before fitting
+    // The file's own palette and fusion rate, rendered and fitted into the
+    // area, so that the picture comes with the file; and its palette picture
+    // at the blend size, for the next fusion rate.
+    QImage firstPicture;
+    QImage firstThermal;
+
+private:
+    static void prepareFirstPicture(LoadedFile &file, const QSize &area);
 };
 
 Q_DECLARE_METATYPE(LoadedFile)

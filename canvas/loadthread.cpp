@@ -2,8 +2,8 @@
 
 #include "parsetools.h"
 
-LoadThread::LoadThread(const QString &filePath, QObject *parent)
-    : QThread(parent), filePath(filePath)
+LoadThread::LoadThread(const QString &filePath, const QSize &area, QObject *parent)
+    : QThread(parent), filePath(filePath), area(area)
 {
     // Queued delivery copies the record through the meta-type system.
     qRegisterMetaType<LoadedFile>("LoadedFile");
@@ -18,5 +18,5 @@ LoadThread::~LoadThread()
 
 void LoadThread::run()
 {
-    emit loaded(LoadedFile::prepare(ParseTools::parseFile(filePath)));
+    emit loaded(LoadedFile::prepare(ParseTools::parseFile(filePath), area));
 }

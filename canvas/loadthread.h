@@ -3,6 +3,7 @@
 
 #include "loadedfile.h"
 
+#include <QSize>
 #include <QString>
 #include <QThread>
 
@@ -12,7 +13,9 @@ class LoadThread : public QThread
 {
     Q_OBJECT
 public:
-    explicit LoadThread(const QString &filePath, QObject *parent = nullptr);
+    // With the canvas area known, the first picture is rendered here too.
+    explicit LoadThread(const QString &filePath, const QSize &area = QSize(),
+                        QObject *parent = nullptr);
     ~LoadThread() override;
 
 signals:
@@ -23,6 +26,7 @@ protected:
 
 private:
     const QString filePath;
+    const QSize area;
 };
 
 #endif // LOADTHREAD_H

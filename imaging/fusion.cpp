@@ -1,6 +1,13 @@
 #include "fusion.h"
 
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -148,6 +155,41 @@ void blendRow(const QRgb *a, const QRgb *b, QRgb *out, int width, const BlendWei
     }
 }
 
+// Splits rows into bands worked on by pool threads and this one, as Qt's own
+// smooth scaling does. A band is taken by whoever comes first; this thread
+// waits for the bands, never for a helper that has not begun, so a busy
+// machine slows the work down but never holds it up.
+void forEachBand(int rows, qint64 pixels, const std::function<void(int, int)> &work)
+{
+    // Below this, handing bands to other threads costs more than it saves.
+    constexpr qint64 PixelsWorthSplitting = 256 * 1024;
+    const int threads = std::max(1, QThread::idealThreadCount());
+    const int bands = pixels < PixelsWorthSplitting ? 1 : std::min(threads, rows);
+    if (bands <= 1) {
+        work(0, rows);
+        return;
+    }
+    struct Bands
+    {
+        std::atomic<int> next{0};
+        QSemaphore done;
+    };
+    // A helper that starts late finds no band left and touches only this.
+    const auto shared = std::make_shared<Bands>();
+    const std::function<void(int, int)> *job = &work;
+    const auto takeBands = [shared, job, rows, bands] {
+        for (int band = shared->next++; band < bands; band = shared->next++) {
+            (*job)(int(qint64(rows) * band / bands), int(qint64(rows) * (band + 1) / bands));
+            shared->done.release();
+        }
+    };
+    for (int i = 1; i < bands; ++i)
+        if (!QThreadPool::globalInstance()->tryStart(takeBands))
+            break;
+    takeBands();
+    shared->done.acquire(bands);
+}
+
 } // namespace
 
 QImage blendImages(const QImage &photo, const QImage &thermal, int fuseRate)
@@ -161,12 +203,15 @@ QImage blendImages(const QImage &photo, const QImage &thermal, int fuseRate)
         return QImage();
 
     const BlendWeights weights(fuseRate);
-    std::vector<QRgb> photoBuffer(static_cast<std::size_t>(width));
-    std::vector<QRgb> thermalBuffer(static_cast<std::size_t>(width));
-    for (int y = 0; y < height; ++y) {
-        blendRow(rowOf(photo, y, photoBuffer.data()), rowOf(thermal, y, thermalBuffer.data()),
-                 reinterpret_cast<QRgb *>(result.scanLine(y)), width, weights);
-    }
+    const auto blendRows = [&](int first, int end) {
+        std::vector<QRgb> photoBuffer(static_cast<std::size_t>(width));
+        std::vector<QRgb> thermalBuffer(static_cast<std::size_t>(width));
+        for (int y = first; y < end; ++y) {
+            blendRow(rowOf(photo, y, photoBuffer.data()), rowOf(thermal, y, thermalBuffer.data()),
+                     reinterpret_cast<QRgb *>(result.scanLine(y)), width, weights);
+        }
+    };
+    forEachBand(height, qint64(width) * height, blendRows);
     return result;
 }
 

@@ -62,7 +62,7 @@ QImage ImageThread::fuse(QImage *thermalAtFusionSize) const
     return blendImages(toFusionSize(cameraImage, size), thermal, fuseRate);
 }
 
-void ImageThread::run()
+QImage ImageThread::render()
 {
     QImage picture;
     if (mode == FuseMode) {
@@ -70,10 +70,18 @@ void ImageThread::run()
     } else if (mode == ThermalMode) {
         picture = reusableThermal.sizeInBytes() > 0 ? reusableThermal : renderThermal();
         thermalUsed = picture;
-    } else {
-        return;
     }
     if (!displaySize.isEmpty() && !picture.isNull() && picture.size() != displaySize)
         picture = picture.scaled(displaySize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    emit availableFuse(this, picture);
+    cameraImage = QImage();
+    greyData = QByteArray();
+    reusableThermal = QImage();
+    return picture;
+}
+
+void ImageThread::run()
+{
+    if (mode != FuseMode && mode != ThermalMode)
+        return;
+    emit availableFuse(this, render());
 }

@@ -30,6 +30,9 @@ public:
 
     QImage renderThermal() const;
     QImage renderFused() const;
+    // What run() delivers, rendered on the calling thread; the inputs are let
+    // go afterwards, so that their memory is freed on this thread.
+    QImage render();
     // The palette picture at the fusion size that the last run blended (or,
     // in ThermalMode, delivered); for the next render of the same palette.
     QImage usedThermal() const { return thermalUsed; }

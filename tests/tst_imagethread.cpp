@@ -560,14 +560,14 @@ void TestImageThread::deliversAtTheDisplaySize()
         ImageThread thread(ImageThread::FuseMode);
         thread.setFuseData(photo, grey, 24, 32, int(ColorLut::Spectra), 50);
         thread.setDisplaySize(display);
+        const QImage full = thread.renderFused();
         QImage received;
         connect(
             &thread, &ImageThread::availableFuse, &thread,
             [&](ImageThread *, QImage picture) { received = picture; }, Qt::DirectConnection);
         thread.start();
         thread.wait();
-        QCOMPARE(received, thread.renderFused().scaled(display, Qt::IgnoreAspectRatio,
-                                                       Qt::FastTransformation));
+        QCOMPARE(received, full.scaled(display, Qt::IgnoreAspectRatio, Qt::FastTransformation));
         QCOMPARE(received.size(), display);
     }
 }

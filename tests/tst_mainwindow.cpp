@@ -723,7 +723,14 @@ void TestMainWindow::fileDialogsAreReadable()
     int contrast = -1;
     whenModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
-        QVERIFY(dialog);
+        if (!dialog)
+            return;
+        // Whatever is seen, the dialog is closed, so a failure cannot hang.
+        struct Close
+        {
+            QFileDialog *dialog;
+            ~Close() { dialog->reject(); }
+        } close{dialog};
         seenCaption = dialog->windowTitle();
         QAbstractItemView *view = nullptr;
         for (const char *name : {"listView", "treeView"}) {
@@ -731,9 +738,12 @@ void TestMainWindow::fileDialogsAreReadable()
             if (v && v->isVisible())
                 view = v;
         }
-        QVERIFY(view);
-        QVERIFY(QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) >= 3; },
-                                5000));
+        if (!view)
+            return;
+        const int expectedRows = save ? 2 : 3; // the save dialog lists *.jpg only
+        if (!QTest::qWaitFor(
+                [&] { return view->model()->rowCount(view->rootIndex()) >= expectedRows; }, 5000))
+            return;
         for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
             listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
         const QModelIndex first = view->model()->index(0, 0, view->rootIndex());
@@ -746,17 +756,17 @@ void TestMainWindow::fileDialogsAreReadable()
         QRect textArea = view->visualRect(first);
         textArea.setLeft(textArea.left() + icon + 12);
         contrast = contrastIn(grab, textArea.intersected(grab.rect()));
-        dialog->reject();
     });
     QTest::mouseClick(child<QPushButton>(w, save ? "content_bar_save" : "content_bar_open"),
                       Qt::LeftButton);
-    QTRY_VERIFY(contrast >= 0);
+    QTRY_VERIFY(!seenCaption.isEmpty());
     QCOMPARE(seenCaption, caption);
     QVERIFY2(contrast > 100, qPrintable(QString::number(contrast)));
-    if (!save) {
-        listed.sort();
+    listed.sort();
+    if (save)
+        QCOMPARE(listed, (QStringList{"UPPER.JPG", "lower.jpg"}));
+    else
         QCOMPARE(listed, (QStringList{"UPPER.JPG", "lower.jpg", "mixed.Jpeg"}));
-    }
 }
 
 QTEST_MAIN(TestMainWindow)

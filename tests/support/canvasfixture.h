@@ -251,7 +251,8 @@ protected:
             parseGates.append(newGate());
             worker = new GatedLoadThread(path, parseGates.last());
         } else {
-            worker = DrawLabel::newLoadThread(path);
+            // Without the area: pictures come from the render workers below.
+            worker = new LoadThread(path);
         }
         parseWorkers.append(worker);
         return track(worker);
