@@ -14,8 +14,10 @@ run | test) ;;
     ;;
 esac
 
+# fonts-wqy-zenhei: a CJK font whose degree signs (U+2103, U+2109) draw; the
+# Micro Hei glyphs of both are blank.
 packages=(cmake g++ make pkg-config qtbase5-dev qtbase5-dev-tools fonts-wqy-microhei
-    libbenchmark-dev xvfb xdotool x11-utils imagemagick desktop-file-utils)
+    fonts-wqy-zenhei libbenchmark-dev xvfb xdotool x11-utils imagemagick desktop-file-utils)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
