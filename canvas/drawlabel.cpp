@@ -248,7 +248,10 @@ void DrawLabel::availableFuse(ImageThread *thread, QImage fuseImage)
         renderTickets.erase(ticket);
     }
     if (current && hasPicture) {
-        if (!display.isEmpty() && fuseImage.size() == display)
+        const bool fitted = !display.isEmpty() && fuseImage.size() == display &&
+                            (qint64(scaledWidth) * scaledHeight == 0 ||
+                             display == QSize(scaledWidth, scaledHeight));
+        if (fitted)
             showFitted(QPixmap::fromImage(fuseImage));
         else
             showPicture(QPixmap::fromImage(fuseImage));

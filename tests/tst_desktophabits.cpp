@@ -315,10 +315,12 @@ void TestDesktopHabits::busyWhileReading()
     // A file that cannot be read ends the busy cursor too.
     const QString broken =
         canvastest::writeFile(dir.path(), QStringLiteral("broken.jpg"), QByteArray("no"));
-    closeNextDialog(new QString); // the warning
+    QString warning;
+    closeNextDialog(&warning);
     w.openPath(broken);
     QCOMPARE(w.cursor().shape(), Qt::BusyCursor);
     QTRY_COMPARE(w.cursor().shape(), Qt::ArrowCursor);
+    QTRY_VERIFY(!warning.isEmpty());
 }
 
 void TestDesktopHabits::longFileNameIsElided()

@@ -4,6 +4,7 @@
 // Helpers for the canvas tests: parse results built in memory, a canvas with
 // a known area and picture, synthesized mouse input and captured log lines.
 
+#include "detachedthreads.h"
 #include "drawlabel.h"
 #include "imagethread.h"
 #include "loadthread.h"
@@ -19,6 +20,7 @@
 #include <QResizeEvent>
 #include <QSemaphore>
 #include <QStringList>
+#include <QTest>
 #include <QtEndian>
 #include <functional>
 #include <memory>
@@ -124,13 +126,28 @@ inline void setArea(DrawLabel *canvas, const QSize &area)
     QApplication::sendEvent(canvas, &event);
 }
 
-// Area, record and a shown picture, as after a render delivered.
+// Area, record and a shown picture, as after a render delivered. A record
+// without a photo starts no render here, so the picture stays the test's own.
 inline void loadCanvas(DrawLabel *canvas, const QSize &area, const ParseEntiy &e,
                        const QSize &picture, const QColor &color = Qt::black)
 {
     setArea(canvas, area);
-    canvas->onParseEntiy(e);
+    LoadedFile file = LoadedFile::prepare(e);
+    if (e.cameraImage.isNull())
+        file.pictureSize = QSize();
+    canvas->onLoaded(file);
     canvas->showPicture(filledPixmap(picture, color));
+}
+
+// Waits for every detached worker to finish and be deleted: none may still run
+// when the test program tears the application down.
+inline bool settleDetached()
+{
+    const bool finished =
+        QTest::qWaitFor([] { return DetachedThreads::running() == 0; }, 10000);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return finished;
 }
 
 inline void mouse(QWidget *widget, QEvent::Type type, const QPoint &pos,
@@ -221,6 +238,8 @@ public:
                 testCanvas->finishWorkers();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!settleDetached())
+            qWarning("a detached worker is still running");
     }
 
     bool gateParses = false;
