@@ -4,42 +4,14 @@
 #include "imagethread.h"
 #include "viewmapping.h"
 
-#include <QSemaphore>
-#include <QThreadPool>
-
-#include <atomic>
-#include <memory>
-
 LoadedFile LoadedFile::prepare(const ParseEntiy &entiy, const QSize &area)
 {
     LoadedFile file;
     file.entiy = entiy;
     if (!entiy.isValid())
         return file;
-    // The mean table is built beside the picture by a pool thread, or here
-    // after it should none have begun by then: nobody waits for a thread
-    // that a busy machine has not yet run.
-    struct Means
-    {
-        std::atomic<bool> claimed{false};
-        QSemaphore done;
-        MeanMatrix table;
-    };
-    const auto means = std::make_shared<Means>();
-    const QByteArray data = entiy.tempData;
-    const int width = entiy.tempWidth;
-    const int height = entiy.tempHeight;
-    const auto build = [means, data, width, height] {
-        if (means->claimed.exchange(true))
-            return;
-        means->table = MeanMatrix(data, width, height);
-        means->done.release();
-    };
-    QThreadPool::globalInstance()->tryStart(build);
+    file.means = MeanMatrix(entiy.tempData, entiy.tempWidth, entiy.tempHeight);
     prepareFirstPicture(file, area);
-    build();
-    means->done.acquire();
-    file.means = means->table;
     return file;
 }
 

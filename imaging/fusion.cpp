@@ -13,6 +13,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 // One row of a picture as QRgb values whose red, green and blue are exactly
@@ -117,10 +120,68 @@ inline __m128i blendLanes(__m128i photo32, __m128i palette32, __m128 k, __m128 j
 }
 #endif
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define CALIDRA_BLEND_AVX2 1
+// The same operations eight lanes wide, for processors that have them.
+__attribute__((target("avx2"))) inline __m256 roundedWide(__m256 v)
+{
+    asm("" : "+x"(v));
+    return v;
+}
+
+__attribute__((target("avx2"))) inline __m256i blendLanesWide(__m256i photo32, __m256i palette32,
+                                                              __m256 k, __m256 j)
+{
+    const __m256 b = roundedWide(_mm256_mul_ps(_mm256_cvtepi32_ps(palette32), k));
+    const __m256 a = roundedWide(_mm256_mul_ps(_mm256_cvtepi32_ps(photo32), j));
+    const __m256 s = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(b, a), _mm256_setzero_ps()),
+                                   _mm256_set1_ps(255.0f));
+    return _mm256_cvttps_epi32(s);
+}
+
+// Eight pixels a step; returns how many pixels it blended.
+__attribute__((target("avx2"))) int blendRowWide(const QRgb *a, const QRgb *b, QRgb *out, int width,
+                                                 const BlendWeights &w)
+{
+    const __m256 k = _mm256_set1_ps(w.k);
+    const __m256 j = _mm256_set1_ps(w.j);
+    const __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
+    // After the in-lane packs the pixels stand in the order 0 2 4 6 | 1 3 5 7.
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        __m256i lanes[4];
+        for (int pair = 0; pair < 4; ++pair) {
+            // Two pixels, eight channels, zero-extended to 32 bits.
+            const __m256i pa = _mm256_cvtepu8_epi32(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(a + x + 2 * pair)));
+            const __m256i pb = _mm256_cvtepu8_epi32(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(b + x + 2 * pair)));
+            lanes[pair] = blendLanesWide(pa, pb, k, j);
+        }
+        const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(lanes[0], lanes[1]),
+                                                  _mm256_packs_epi32(lanes[2], lanes[3]));
+        const __m256i pixels = _mm256_permutevar8x32_epi32(bytes, order);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + x), _mm256_or_si256(pixels, opaque));
+    }
+    return x;
+}
+
+bool hasWideLanes()
+{
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#endif
+
 // out[x] = the opaque blend of photo a[x] and palette picture b[x].
 void blendRow(const QRgb *a, const QRgb *b, QRgb *out, int width, const BlendWeights &w)
 {
     int x = 0;
+#if defined(CALIDRA_BLEND_AVX2)
+    if (hasWideLanes())
+        x = blendRowWide(a, b, out, width, w);
+#endif
 #if defined(__SSE2__)
     const __m128 k = _mm_set1_ps(w.k);
     const __m128 j = _mm_set1_ps(w.j);
