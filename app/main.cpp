@@ -1,5 +1,6 @@
 #include "detachedthreads.h"
 #include "languagechoice.h"
+#include "memorytuning.h"
 #include "temperaturefont.h"
 #include "viewerarguments.h"
 #include "widget.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char *argv[])
 {
+    MemoryTuning::apply();
     // As QApplication would, before any argument is decoded.
     std::setlocale(LC_ALL, "");
     QStringList arguments;

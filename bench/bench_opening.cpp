@@ -10,6 +10,7 @@
 #include "fusion.h"
 #include "imagethread.h"
 #include "loadedfile.h"
+#include "memorytuning.h"
 #include "paletterender.h"
 #include "parsetools.h"
 #include "samplegenerator.h"
@@ -341,6 +342,7 @@ void ratioLine(const char *label, double value, double floor, const char *floorL
 
 int main(int argc, char **argv)
 {
+    MemoryTuning::apply(); // as the viewer does
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     TimedApplication app(argc, argv);
