@@ -334,8 +334,10 @@ void ratioLine(const char *label, double value, double floor, const char *floorL
     if (value < 0.0 || floor <= 0.0)
         return;
     const double ratio = value / floor;
-    std::printf("  %-44s %10.1f us  %5.2f x %s  (target <= %.1f x: %s)\n", label, value, ratio,
-                floorLabel, target, ratio <= target ? "met" : "MISSED");
+    std::printf("  %-44s %10.1f us  %5.2f x %s", label, value, ratio, floorLabel);
+    if (target > 0.0)
+        std::printf("  (target <= %.1f x: %s)", target, ratio <= target ? "met" : "MISSED");
+    std::printf("\n");
 }
 
 } // namespace
@@ -413,7 +415,7 @@ int main(int argc, char **argv)
         ratioLine("  with the scaling to the shown size",
                   reporter.value("BM_SliderStepShown/" + arg), floor, "scaling", 1.0);
         ratioLine("  a step before (palette, scaling, blend)",
-                  reporter.value("BM_RenderBefore/" + arg), floor, "scaling", 99.0);
+                  reporter.value("BM_RenderBefore/" + arg), floor, "scaling", 0.0);
         const double parseAndRender =
             reporter.value("BM_Parse/" + arg) + reporter.value("BM_RenderBefore/" + arg);
         std::printf("  %-44s %10.1f us\n", "floor: parse + one render", parseAndRender);
