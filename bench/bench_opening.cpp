@@ -413,7 +413,7 @@ int main(int argc, char **argv)
         ratioLine("slider step (kept palette picture, blend)",
                   reporter.value("BM_SliderStep/" + arg), floor, "scaling", 0.5);
         ratioLine("  with the scaling to the shown size",
-                  reporter.value("BM_SliderStepShown/" + arg), floor, "scaling", 1.0);
+                  reporter.value("BM_SliderStepShown/" + arg), floor, "scaling", 0.0);
         ratioLine("  a step before (palette, scaling, blend)",
                   reporter.value("BM_RenderBefore/" + arg), floor, "scaling", 0.0);
         const double parseAndRender =
