@@ -16,10 +16,13 @@ run | test) ;;
 esac
 
 # Qt 6: CMake files (Test included), moc and rcc, and the GUI library that
-# carries the JPEG, offscreen and xcb plugins.
+# carries the JPEG, offscreen and xcb plugins. fonts-wqy-zenhei: a CJK font
+# whose degree signs (U+2103, U+2109) draw; the Micro Hei glyphs of both are
+# blank.
 packages=(cmake g++ make pkg-config qtbase5-dev qtbase5-dev-tools fonts-wqy-microhei
-    libtiff-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick desktop-file-utils
-    clang libclang-rt-14-dev qt6-base-dev qt6-base-dev-tools libqt6gui6 libqt6test6)
+    fonts-wqy-zenhei libtiff-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick
+    desktop-file-utils clang libclang-rt-14-dev qt6-base-dev qt6-base-dev-tools libqt6gui6
+    libqt6test6)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -24,8 +24,8 @@ bool takeInt(const QString &text, int low, int high, int &value)
 QString RenderCommand::description() const
 {
     return QStringLiteral("Writes the picture the viewer shows for FILE (the grey image through "
-                          "the palette, blended with the visible photo) as PNG. Palette and "
-                          "fusion rate default to the file's own.");
+                          "the palette, blended with the visible photo when the file has one) as "
+                          "PNG. Palette and fusion rate default to the file's own.");
 }
 
 void RenderCommand::addOptions(QCommandLineParser &parser) const
@@ -73,17 +73,13 @@ int RenderCommand::execute(const QCommandLineParser &parser, QTextStream &, QTex
     const ParseEntiy entiy = ParseTools::parseFile(file);
     if (!entiy.isValid())
         return fail(err, Unusable, file + QStringLiteral(" is not a usable radiometric JPEG"));
-    if (!thermalOnly && entiy.cameraImage.sizeInBytes() < 1) {
-        return fail(err, Unusable,
-                    file +
-                        QStringLiteral(" has no visible photo to fuse with; use --thermal-only"));
-    }
-
     const QImage thermal = renderPalette(entiy.greyData, entiy.greyWidth, entiy.greyHeight,
                                          paletteGiven ? palette : entiy.info.colorLut);
-    const QImage picture = thermalOnly ? thermal
-                                       : fuseImages(entiy.cameraImage, thermal,
-                                                    fuseGiven ? fuseRate : entiy.info.fuseRate);
+    // A file without a photo shows its palette picture, as in the viewer.
+    const bool fuse = !thermalOnly && entiy.cameraImage.sizeInBytes() > 0;
+    const QImage picture =
+        fuse ? fuseImages(entiy.cameraImage, thermal, fuseGiven ? fuseRate : entiy.info.fuseRate)
+             : thermal;
     if (picture.isNull())
         return fail(err, Unusable, file + QStringLiteral(" gave no picture"));
     if (!picture.save(output, "PNG"))

@@ -98,6 +98,7 @@ void TestEndToEnd::startViewer(QProcess &app, const QString &program, QPoint &or
     env.remove("QT_QPA_PLATFORM");
     app.setProcessEnvironment(env);
     app.setWorkingDirectory(dir.path());
+    // Opened by argument, as the desktop hands a file over.
     app.start(program, {sample});
     QVERIFY2(app.waitForStarted(), qPrintable(program));
 
@@ -151,6 +152,30 @@ void TestEndToEnd::showsTheWindowAndClosesWithItsOwnButton()
         return;
     if (!qEnvironmentVariableIsEmpty("CALIDRA_SCREENSHOT"))
         shot.copy(QRect(origin, QSize(1280, 800))).save(qEnvironmentVariable("CALIDRA_SCREENSHOT"));
+
+    // Ctrl+O brings up the open dialog, Escape closes it again.
+    const QString id = run("xdotool", {"search", "--name", "^IR Calidra$"}).section('\n', 0, 0);
+    const QString dialogName = QStringLiteral("^(Open file|打开文件)$");
+    QString dialog;
+    for (int attempt = 0; attempt < 10 && dialog.isEmpty(); ++attempt) {
+        run("xdotool", {"mousemove", "--sync", QString::number(origin.x() + 450),
+                        QString::number(origin.y() + 400)});
+        run("xdotool", {"windowfocus", "--sync", id});
+        run("xdotool", {"key", "ctrl+o"});
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                dialog = run("xdotool", {"search", "--name", dialogName}).section('\n', 0, 0);
+                return !dialog.isEmpty();
+            },
+            3000);
+        Q_UNUSED(shown)
+    }
+    QVERIFY2(!dialog.isEmpty(), "Ctrl+O showed no open dialog");
+    if (!qEnvironmentVariableIsEmpty("CALIDRA_SCREENSHOT"))
+        screenshot().save(qEnvironmentVariable("CALIDRA_SCREENSHOT") + ".dialog.png");
+    run("xdotool", {"windowfocus", "--sync", dialog});
+    run("xdotool", {"key", "Escape"});
+    QTRY_VERIFY_WITH_TIMEOUT(run("xdotool", {"search", "--name", dialogName}).isEmpty(), 10000);
 
     // Where the close button sits, from the same form laid out here.
     QPoint close;
