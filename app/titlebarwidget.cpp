@@ -1,5 +1,7 @@
 #include "titlebarwidget.h"
 
+#include "qtcompat.h"
+
 #include <QMouseEvent>
 
 TitleBarWidget::TitleBarWidget(QWidget *parent) : QWidget(parent) {}
@@ -8,8 +10,9 @@ void TitleBarWidget::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    lastX = event->globalPos().x();
-    lastY = event->globalPos().y();
+    const QPoint global = QtCompat::eventGlobalPos(event);
+    lastX = global.x();
+    lastY = global.y();
     pressed = true;
 }
 
@@ -23,7 +26,7 @@ void TitleBarWidget::mouseMoveEvent(QMouseEvent *event)
 {
     if (!pressed)
         return;
-    const QPoint global = event->globalPos();
+    const QPoint global = QtCompat::eventGlobalPos(event);
     emit move2Point(global.x() - lastX, global.y() - lastY);
     lastX = global.x();
     lastY = global.y();

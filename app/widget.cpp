@@ -3,22 +3,34 @@
 #include "colortables.h"
 #include "drawlabel.h"
 #include "formattemperature.h"
+#include "languagechoice.h"
 #include "logline.h"
 #include "savename.h"
+#include "settingskeys.h"
+#include "smoothscale.h"
+#include "textmetrics.h"
 #include "titlebarwidget.h"
 #include "tools.h"
 #include "widgetform.h"
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QShortcut>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStandardPaths>
+#include <QVBoxLayout>
+#include <QtConcurrent>
 
 // Resources compiled into a static library register only when asked to.
 static void initAppResources()
@@ -29,15 +41,37 @@ static void initAppResources()
 
 namespace {
 
-const QString LanguageKey = QStringLiteral("/language/value");
-const QString FolderKey = QStringLiteral("/folder/value");
-const QString SaveKey = QStringLiteral("/save/value");
+const QString LanguageKey = SettingsKeys::Language;
+const QString FolderKey = SettingsKeys::Folder;
+const QString SaveKey = SettingsKeys::Save;
 const QString JpegFilter = QStringLiteral("JPEG(*.jpg)");
+// Cameras write .JPG; the dialog matches names in any letter case.
+const QString OpenFilter = QStringLiteral("JPEG(*.jpg *.jpeg)");
+// Only the window itself is black: its dialogs keep the ordinary look instead
+// of inheriting black on black.
+const QString WindowStyle = QStringLiteral("QWidget#Widget{background-color: #000000}");
+// Shown only while a button has the keyboard focus (buttons take it from Tab
+// alone, not from clicks).
+const QString FocusFrame = QStringLiteral("QPushButton:focus{border: 1px solid #FFFFFF;}");
+
+// The palette bar's value labels take the height of their text, which Qt 6
+// makes a pixel shorter than Qt 5; held to Qt 5's, the bar stays in place.
+void setBarLabelText(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->setMinimumHeight(text.isEmpty() ? 0
+                                           : TextMetrics(label->font(), label).lineHeight(text));
+}
 
 QString folderOrDesktop(const QString &folder)
 {
     return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
                             : folder;
+}
+
+QString pick(int language, const char *chinese, const char *english)
+{
+    return QString::fromUtf8(language == LanguageChoice::English ? english : chinese);
 }
 
 } // namespace
@@ -46,9 +80,17 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new WidgetForm), settings(
 {
     initAppResources();
     ui->setupUi(this);
-    settings = new QSettings(QStringLiteral("./parse.ini"), QSettings::IniFormat);
+    settings = new QSettings(SettingsKeys::File, QSettings::IniFormat);
+    thumbnailWatcher = new QFutureWatcher<QImage>(this);
+    connect(thumbnailWatcher, &QFutureWatcher<QImage>::finished, this, [this] {
+        if (thumbnailWatcher->property("generation").toULongLong() == thumbnailGeneration)
+            ui->device_scene_label->setPixmap(QPixmap::fromImage(thumbnailWatcher->result()));
+    });
     initView();
     initConnections();
+    initShortcuts();
+    initKeyboardFocus();
+    setAcceptDrops(true);
 }
 
 Widget::~Widget()
@@ -64,7 +106,7 @@ int Widget::storedLanguage() const
 
 void Widget::initView()
 {
-    setStyleSheet(QStringLiteral("QWidget{background-color: #000000}"));
+    setStyleSheet(WindowStyle);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowTitle(QStringLiteral("IR Calidra"));
@@ -86,9 +128,13 @@ void Widget::initTitleBar()
                          35);
     Tools::setButtonIcon(ui->title_bar_hide, QPixmap(QStringLiteral(":/res/ic_hide.png")));
     Tools::setButtonIcon(ui->title_bar_close, QPixmap(QStringLiteral(":/res/ic_close.png")));
-    // Stored 0 changes nothing; 1 applies English; anything else empties the
-    // combo, which applies Chinese and stores -1.
-    ui->title_bar_language->setCurrentIndex(storedLanguage());
+    // Without a stored choice the system's language; Chinese keeps the form's
+    // own texts, as a stored 0 does, and English applies its table.
+    const int language = LanguageChoice::resolve(settings->value(LanguageKey));
+    if (language == LanguageChoice::Chinese)
+        settings->setValue(LanguageKey, language);
+    ui->title_bar_language->setCurrentIndex(language);
+    applyToolTips(language);
 }
 
 void Widget::initContent()
@@ -155,6 +201,72 @@ void Widget::initConnections()
     connect(ui->title_bar_widget, &TitleBarWidget::move2Point, this, &Widget::move2Point);
 }
 
+void Widget::initShortcuts()
+{
+    const std::pair<QKeySequence, QPushButton *> keys[] = {
+        {QKeySequence::Open, ui->content_bar_open},
+        {QKeySequence::Save, ui->content_bar_save},
+        {QKeySequence::Undo, ui->pushButton},
+        {QKeySequence::Delete, ui->pushButton_2},
+        {QKeySequence(Qt::Key_1), ui->draw_mode_point},
+        {QKeySequence(Qt::Key_2), ui->draw_mode_line},
+        {QKeySequence(Qt::Key_3), ui->draw_mode_rect},
+        {QKeySequence(Qt::Key_4), ui->draw_mode_oval},
+        {QKeySequence(Qt::Key_5), ui->draw_mode_irregular},
+    };
+    // A shortcut is a click on its button, so a disabled save does nothing.
+    for (const auto &key : keys) {
+        auto *shortcut = new QShortcut(key.first, this);
+        connect(shortcut, &QShortcut::activated, key.second, &QPushButton::click);
+    }
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, ui->content_image, &DrawLabel::abandonShape);
+}
+
+void Widget::initKeyboardFocus()
+{
+    QPushButton *const buttons[] = {
+        ui->title_bar_hide, ui->title_bar_close, ui->content_bar_open, ui->draw_mode_point,
+        ui->draw_mode_line, ui->draw_mode_rect,  ui->draw_mode_oval,   ui->draw_mode_irregular,
+        ui->pushButton,     ui->pushButton_2,
+    };
+    for (QPushButton *button : buttons) {
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setStyleSheet(button->styleSheet() + FocusFrame);
+    }
+    ui->content_bar_save->setFocusPolicy(Qt::TabFocus);
+    ui->title_bar_icon->setFocusPolicy(Qt::NoFocus);
+}
+
+void Widget::applyToolTips(int language)
+{
+    const struct
+    {
+        QPushButton *button;
+        const char *chinese;
+        const char *english;
+        QKeySequence key;
+    } tips[] = {
+        {ui->content_bar_open, "打开文件", "Open file", QKeySequence::Open},
+        {ui->content_bar_save, "保存", "Save", QKeySequence::Save},
+        {ui->draw_mode_point, "点", "Point", QKeySequence(Qt::Key_1)},
+        {ui->draw_mode_line, "线", "Line", QKeySequence(Qt::Key_2)},
+        {ui->draw_mode_rect, "矩形", "Rectangle", QKeySequence(Qt::Key_3)},
+        {ui->draw_mode_oval, "圆", "Oval", QKeySequence(Qt::Key_4)},
+        {ui->draw_mode_irregular, "不规则", "Free shape", QKeySequence(Qt::Key_5)},
+        {ui->pushButton, "回撤", "Undo", QKeySequence::Undo},
+        {ui->pushButton_2, "清空", "Clear all", QKeySequence::Delete},
+        {ui->title_bar_hide, "最小化", "Minimize", QKeySequence()},
+        {ui->title_bar_close, "关闭", "Close", QKeySequence()},
+    };
+    for (const auto &tip : tips) {
+        QString text = pick(language, tip.chinese, tip.english);
+        if (!tip.key.isEmpty())
+            text += QStringLiteral(" (%1)").arg(tip.key.toString(QKeySequence::NativeText));
+        tip.button->setToolTip(text);
+    }
+}
+
 void Widget::setSaveEnabled(bool enabled)
 {
     const QString base =
@@ -166,7 +278,7 @@ void Widget::setSaveEnabled(bool enabled)
     const QString hover = QStringLiteral("QPushButton:hover {background-color: %1;}")
                               .arg(enabled ? QStringLiteral("#00CCFF") : QStringLiteral("#E3E3E3"));
     ui->content_bar_save->setEnabled(enabled);
-    ui->content_bar_save->setStyleSheet(base + hover);
+    ui->content_bar_save->setStyleSheet(base + hover + FocusFrame);
 }
 
 void Widget::updateDrawModeIcons()
@@ -200,35 +312,66 @@ void Widget::showDeviceTemperatures()
     const QString max = formatTemperature(feat.maxPoint.temp / 10.0f, unit);
     const QString min = formatTemperature(feat.minPoint.temp / 10.0f, unit);
     ui->device_max_value->setText(max);
-    ui->content_corlorlut_max_label->setText(max);
+    setBarLabelText(ui->content_corlorlut_max_label, max);
     ui->device_min_value->setText(min);
-    ui->content_corlorlut_min_label->setText(min);
+    setBarLabelText(ui->content_corlorlut_min_label, min);
     ui->device_spot_value->setText(formatTemperature(feat.spotPoint.temp / 10.0f, unit));
 }
 
 void Widget::parseEntiySuccess(ParseEntiy e)
 {
+    unsetCursor();
     currentEntiy = e;
     setSaveEnabled(true);
     const IrInfo &info = currentEntiy.info;
     ui->device_emissivity_value->setText(QString("%1").arg(double(info.emissivity) / 100.0));
     ui->device_time_value->setText(info.captureTime);
-    ui->device_scene_label->setPixmap(QPixmap::fromImage(e.thermalImage));
+    showThumbnail(e.thermalImage);
+    {
+        // The canvas renders the file with its own palette and rate right
+        // after this; the controls show them without asking for renders.
+        const QSignalBlocker paletteBlocker(ui->device_colorlut);
+        const QSignalBlocker rateBlocker(ui->device_model_fuse_seekbar);
+        const bool knownPalette = info.colorLut >= 0 && info.colorLut < ColorLutCount;
+        ui->device_colorlut->setCurrentIndex(knownPalette ? info.colorLut : -1);
+        CALIDRA_LOG << "融合率：" << info.fuseRate;
+        ui->device_model_fuse_seekbar->setValue(info.fuseRate);
+    }
     setPaletteBar(info.colorLut);
-    CALIDRA_LOG << "融合率：" << info.fuseRate;
-    ui->device_model_fuse_seekbar->setValue(info.fuseRate);
     showDeviceTemperatures();
     ui->device_tempunit->setCurrentIndex(ui->content_image->getTempUnit());
 }
 
 void Widget::parseEntiyFailed()
 {
+    unsetCursor();
     CALIDRA_LOG << "文件解析失败";
     const bool chinese = storedLanguage() == 0;
     QMessageBox::warning(nullptr, chinese ? QStringLiteral("警告") : QStringLiteral("Warning"),
                          chinese ? QStringLiteral("图片文件格式不支持！")
                                  : QStringLiteral("Image file format not supported!"),
                          QMessageBox::Ok, QMessageBox::Ok);
+}
+
+// Shrunk to fit its place, never enlarged; a large picture off the interface
+// thread.
+void Widget::showThumbnail(const QImage &picture)
+{
+    ++thumbnailGeneration;
+    ui->device_scene_label->clear();
+    ui->verticalLayout_2->activate();
+    const QSize place = ui->device_scene_label->contentsRect().size();
+    if (picture.isNull() || place.isEmpty())
+        return;
+    if (picture.width() <= place.width() && picture.height() <= place.height()) {
+        ui->device_scene_label->setPixmap(QPixmap::fromImage(picture));
+        return;
+    }
+    thumbnailWatcher->setProperty("generation", thumbnailGeneration);
+    thumbnailWatcher->setFuture(QtConcurrent::run([picture, place] {
+        const QSize fitted = picture.size().scaled(place, Qt::KeepAspectRatio);
+        return smoothScaled(picture, fitted.width(), fitted.height());
+    }));
 }
 
 void Widget::on_title_bar_hide_clicked()
@@ -243,33 +386,78 @@ void Widget::on_title_bar_close_clicked()
 
 void Widget::on_content_bar_open_clicked()
 {
-    const QString caption =
-        storedLanguage() == 0 ? QStringLiteral("打开文件") : QStringLiteral("Open file");
-    const QString folder = folderOrDesktop(settings->value(FolderKey, QString()).toString());
-    const QString path = QFileDialog::getOpenFileName(this, caption, folder, JpegFilter);
+    const QString path = askOpenPath();
     if (path.isEmpty())
         return;
     openPath(path);
 }
 
+QString Widget::askOpenPath()
+{
+    const QString caption =
+        storedLanguage() == 0 ? QStringLiteral("打开文件") : QStringLiteral("Open file");
+    const QString folder = folderOrDesktop(settings->value(FolderKey, QString()).toString());
+    return QFileDialog::getOpenFileName(this, caption, folder, OpenFilter);
+}
+
 void Widget::openPath(const QString &path)
 {
     const QFileInfo file(path);
-    settings->setValue(FolderKey, file.path());
-    ui->device_filename_value->setText(file.fileName());
+    // Every write of the settings file waits for the disk.
+    if (settings->value(FolderKey).toString() != file.path())
+        settings->setValue(FolderKey, file.path());
+    // From here on the panel shows nothing of the previous file; should this
+    // one fail, the controls have nothing to render.
+    currentEntiy = ParseEntiy();
+    setFileName(path);
     ui->device_colorlut->setCurrentIndex(0);
     ui->device_tempunit->setCurrentIndex(0);
-    QLabel *const cleared[] = {ui->device_emissivity_value,    ui->device_time_value,
-                               ui->device_max_value,           ui->device_min_value,
-                               ui->device_spot_value,          ui->content_corlorlut_max_label,
-                               ui->content_corlorlut_min_label};
+    QLabel *const cleared[] = {ui->device_emissivity_value, ui->device_time_value,
+                               ui->device_max_value, ui->device_min_value, ui->device_spot_value};
     for (QLabel *label : cleared)
         label->setText(QString());
+    setBarLabelText(ui->content_corlorlut_max_label, QString());
+    setBarLabelText(ui->content_corlorlut_min_label, QString());
+    showThumbnail(QImage());
+    setPaletteBar(int(ColorLut::Spectra));
     setSaveEnabled(false);
+    setCursor(Qt::BusyCursor);
     ui->content_image->openFile(path);
 }
 
+// The name elided in the middle to its column, the whole path as tool tip.
+void Widget::setFileName(const QString &path)
+{
+    QLabel *label = ui->device_filename_value;
+    label->ensurePolished();
+    const QString name = QFileInfo(path).fileName();
+    label->setText(label->fontMetrics().elidedText(name, Qt::ElideMiddle, label->maximumWidth()));
+    label->setToolTip(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
+
+void Widget::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void Widget::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    openPath(urls.first().toLocalFile());
+}
+
 void Widget::on_content_bar_save_clicked()
+{
+    savePicture();
+}
+
+// Grab, propose a name, ask, write: the one way a picture is saved.
+void Widget::savePicture()
 {
     const QWidget *content = ui->content_widget;
     const QPixmap picture =
@@ -279,11 +467,11 @@ void Widget::on_content_bar_save_clicked()
         SaveName::propose(currentEntiy.info.infoText1, QDateTime::currentDateTime());
     const QString proposed =
         folderOrDesktop(settings->value(SaveKey, QString()).toString()) + QLatin1Char('/') + name;
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Save picture"), proposed, JpegFilter);
+    const QString path = askSavePath(proposed);
     if (path.isEmpty())
         return;
-    settings->setValue(SaveKey, QFileInfo(path).path());
+    if (settings->value(SaveKey).toString() != QFileInfo(path).path())
+        settings->setValue(SaveKey, QFileInfo(path).path());
     if (!picture.save(path, "jpg", -1)) {
         // A picture that was not written must not look saved.
         const bool chinese = storedLanguage() == 0;
@@ -293,6 +481,11 @@ void Widget::on_content_bar_save_clicked()
                                  .arg(QDir::toNativeSeparators(path)),
                              QMessageBox::Ok, QMessageBox::Ok);
     }
+}
+
+QString Widget::askSavePath(const QString &proposed)
+{
+    return QFileDialog::getSaveFileName(this, QStringLiteral("Save picture"), proposed, JpegFilter);
 }
 
 void Widget::selectDrawMode(DrawMode mode)
@@ -370,6 +563,7 @@ void Widget::on_title_bar_language_currentIndexChanged(int index)
 void Widget::applyLanguage(int index)
 {
     settings->setValue(LanguageKey, index);
+    applyToolTips(index);
     const bool en = index == 1;
     auto pick = [en](const char *chinese, const char *english) {
         return QString::fromUtf8(en ? english : chinese);
@@ -400,8 +594,9 @@ void Widget::setPaletteBar(int palette)
     static const char *const bars[ColorLutCount] = {":/res/ic_spectrum.png", ":/res/ic_iron.png",
                                                     ":/res/ic_cool.png", ":/res/ic_white.png",
                                                     ":/res/ic_black.png"};
-    if (palette < 0 || palette >= ColorLutCount)
-        return;
-    ui->content_corlorlut_label->setPixmap(QPixmap(QString::fromLatin1(bars[palette])));
+    // Any other index renders the grey image as it is, the white-hot scale.
+    const bool known = palette >= 0 && palette < ColorLutCount;
+    const int shown = known ? palette : int(ColorLut::WhiteHot);
+    ui->content_corlorlut_label->setPixmap(QPixmap(QString::fromLatin1(bars[shown])));
     ui->content_corlorlut_label->setScaledContents(true);
 }

@@ -4,8 +4,11 @@
 #include "drawmode.h"
 #include "parseentiy.h"
 
+#include <QFutureWatcher>
+#include <QImage>
 #include <QWidget>
 
+class QPushButton;
 class QSettings;
 class WidgetForm;
 
@@ -19,8 +22,13 @@ public:
     ~Widget() override;
 
     // Resets the panel for a chosen file and hands it to the canvas; the open
-    // command after its dialog, and the program for a file named at start.
+    // command after its dialog, a dropped file, and the program for a file
+    // named at start.
     void openPath(const QString &path);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private slots:
     void move2Point(int x, int y);
@@ -51,6 +59,14 @@ private:
     void initMenu();
     void initMenuLabels();
     void initConnections();
+    void initShortcuts();
+    void initKeyboardFocus();
+    void applyToolTips(int language);
+    void setFileName(const QString &path);
+    void showThumbnail(const QImage &picture);
+    QString askOpenPath();
+    QString askSavePath(const QString &proposed);
+    void savePicture();
     void setSaveEnabled(bool enabled);
     void updateDrawModeIcons();
     void applyLanguage(int index);
@@ -62,6 +78,9 @@ private:
     WidgetForm *ui;
     ParseEntiy currentEntiy;
     QSettings *settings;
+    // A large camera picture is scaled for the panel off the interface thread.
+    QFutureWatcher<QImage> *thumbnailWatcher = nullptr;
+    quint64 thumbnailGeneration = 0;
 };
 
 #endif // WIDGET_H

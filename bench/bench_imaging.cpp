@@ -6,6 +6,7 @@
 #include "imagethread.h"
 #include "parsetools.h"
 #include "samplegenerator.h"
+#include "smoothscale.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -58,6 +59,39 @@ void BM_ScaleFloor(benchmark::State &state)
     for (auto _ : state) {
         const QImage scaled = e.cameraImage.scaled(e.greyWidth, e.greyHeight, Qt::IgnoreAspectRatio,
                                                    Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(scaled.constBits());
+    }
+}
+
+// The scaling the renderer uses: Qt 5.15's picture on either Qt. For the
+// camera's RGB32 photo it is Qt's own scaling; a grey photo is converted to
+// RGB32 first, as Qt 5 does and Qt 6 does not.
+void BM_SmoothScaled(benchmark::State &state)
+{
+    const ParseEntiy &e = sample->entiy;
+    for (auto _ : state) {
+        const QImage scaled = smoothScaled(e.cameraImage, e.greyWidth, e.greyHeight);
+        benchmark::DoNotOptimize(scaled.constBits());
+    }
+}
+
+void BM_ScaleFloorGrey(benchmark::State &state)
+{
+    const ParseEntiy &e = sample->entiy;
+    const QImage grey = e.cameraImage.convertToFormat(QImage::Format_Grayscale8);
+    for (auto _ : state) {
+        const QImage scaled =
+            grey.scaled(e.greyWidth, e.greyHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(scaled.constBits());
+    }
+}
+
+void BM_SmoothScaledGrey(benchmark::State &state)
+{
+    const ParseEntiy &e = sample->entiy;
+    const QImage grey = e.cameraImage.convertToFormat(QImage::Format_Grayscale8);
+    for (auto _ : state) {
+        const QImage scaled = smoothScaled(grey, e.greyWidth, e.greyHeight);
         benchmark::DoNotOptimize(scaled.constBits());
     }
 }
@@ -116,6 +150,9 @@ void BM_FusedNoScaling(benchmark::State &state)
 
 BENCHMARK(BM_DecodeFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScaleFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmoothScaled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaleFloorGrey)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmoothScaledGrey)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Parse)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaletteRender)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FusedRender)->Unit(benchmark::kMicrosecond);
@@ -212,7 +249,12 @@ int main(int argc, char **argv)
     std::printf(" floors\n");
     printLine(reporter, "JPEG decode of both pictures", "BM_DecodeFloor", nullptr, "", 0.0);
     printLine(reporter, "smooth scaling of the photo", "BM_ScaleFloor", nullptr, "", 0.0);
+    printLine(reporter, "  the same, grey photo", "BM_ScaleFloorGrey", nullptr, "", 0.0);
     std::printf(" work\n");
+    printLine(reporter, "Qt 5's smooth scaling of the photo", "BM_SmoothScaled", "BM_ScaleFloor",
+              "scaling", 0.0);
+    printLine(reporter, "  the same, grey photo", "BM_SmoothScaledGrey", "BM_ScaleFloorGrey",
+              "Qt's own", 0.0);
     printLine(reporter, "parse", "BM_Parse", "BM_DecodeFloor", "decode", 1.3);
     printLine(reporter, "palette render", "BM_PaletteRender", "BM_ScaleFloor", "scaling", 0.0);
     printLine(reporter, "fused render (one slider step)", "BM_FusedRender", "BM_ScaleFloor",

@@ -196,7 +196,7 @@ bool check(Shape shape)
     std::printf("  inside pixels   %8d, same as contains(): %s (contains() took %lld ms)\n",
                 int(scan.insideCount()), sameInside ? "yes" : "NO", insideMs);
     std::printf("  outline samples %8d, literal %d (took %lld ms), farthest apart %.4f px\n",
-                outline.size(), literalOutline.size(), outlineMs, worst);
+                int(outline.size()), int(literalOutline.size()), outlineMs, worst);
     std::printf("  max %.2f at (%d, %d), min %.2f at (%d, %d): %s\n", got.maxTemp, got.maxPos.x(),
                 got.maxPos.y(), got.minTemp, got.minPos.x(), got.minPos.y(),
                 sameStats ? "same as literal" : "DIFFERENT from literal");

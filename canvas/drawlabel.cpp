@@ -1,19 +1,23 @@
 #include "drawlabel.h"
 
+#include "detachedthreads.h"
 #include "formatminmax.h"
 #include "formattemperature.h"
 #include "imagethread.h"
+#include "loadthread.h"
 #include "logline.h"
 #include "minmaxsearch.h"
-#include "parsethread.h"
+#include "qtcompat.h"
 #include "shapecells.h"
+#include "textmetrics.h"
 
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QThreadPool>
 #include <QtMath>
 #include <algorithm>
+#include <memory>
 
 // Resources compiled into a static library register only when asked to.
 static void initCanvasResources()
@@ -50,29 +54,68 @@ DrawLabel::DrawLabel(QWidget *parent) : QLabel(parent)
     viewMaxCursor = QPixmap(QStringLiteral(":/res/ic_view_max_cursor.png"));
     viewCenterCursor = QPixmap(QStringLiteral(":/res/ic_view_center_cursor.png"));
     qRegisterMetaType<ParseEntiy>("ParseEntiy");
+    qRegisterMetaType<LoadedFile>("LoadedFile");
     qRegisterMetaType<ImageThread *>("ImageThread*");
 }
 
-DrawLabel::~DrawLabel()
+DrawLabel::~DrawLabel() = default;
+
+LoadThread *DrawLabel::newLoadThread(const QString &path)
 {
-    // Workers still reading finish during our destruction; their results
-    // must not be queued to a half-destroyed canvas.
-    const auto workers = findChildren<ParseThread *>(QString(), Qt::FindDirectChildrenOnly);
-    for (ParseThread *worker : workers)
-        QObject::disconnect(worker, nullptr, this, nullptr);
+    return new LoadThread(path, QSize(areaWidth, areaHeight));
 }
 
-ParseThread *DrawLabel::newParseThread(const QString &path)
+ImageThread *DrawLabel::newImageThread(int mode)
 {
-    return new ParseThread(path, this);
-}
-
-ImageThread *DrawLabel::newImageThread()
-{
-    return new ImageThread(ImageThread::FuseMode);
+    return new ImageThread(mode);
 }
 
 // ---- display pipeline -------------------------------------------------------
+
+namespace {
+
+// A file's buffers on their way out.
+struct HeldFile
+{
+    ParseEntiy entiy;
+    MeanMatrix means;
+    QImage photo;
+    QImage thermal;
+};
+
+} // namespace
+
+void DrawLabel::forgetFile()
+{
+    ++fileGeneration;
+    auto held = std::make_shared<HeldFile>();
+    held->entiy = entiy;
+    held->means = means;
+    held->photo = fusionPhoto;
+    held->thermal = reusableThermal;
+    entiy = ParseEntiy();
+    means = MeanMatrix();
+    fusionPhoto = QImage();
+    reusableThermal = QImage();
+    // Freeing a large file's hundreds of megabytes takes tens of
+    // milliseconds: the last references are dropped on a pool thread.
+    if (!held->entiy.tempData.isEmpty() || !held->photo.isNull() || !held->thermal.isNull()) {
+        QThreadPool::globalInstance()->start([held] {
+            held->entiy = ParseEntiy();
+            held->means = MeanMatrix();
+            held->photo = QImage();
+            held->thermal = QImage();
+        });
+    }
+    pictureSize = QSize();
+    hasImage = false;
+    scaledWidth = 0;
+    scaledHeight = 0;
+    runningRender = nullptr;
+    pendingRender.reset();
+    newestRequest.reset();
+    reusableThermalPalette = -1;
+}
 
 void DrawLabel::openFile(const QString &path)
 {
@@ -80,30 +123,39 @@ void DrawLabel::openFile(const QString &path)
     previewPath.clear();
     polygonPath.clear();
     setPixmap(QPixmap());
+    // Nothing of the previous file is painted while this one is read.
+    forgetFile();
+    update();
 
-    ++openGeneration;
-    parseThread = newParseThread(path);
-    connect(parseThread, &ParseThread::parseEntiy, this, &DrawLabel::onParseEntiy);
-    parseThread->start(QThread::InheritPriority);
+    // The worker belongs to nobody: closing the window never waits for a read.
+    loadThread = newLoadThread(path);
+    connect(loadThread, &LoadThread::loaded, this, &DrawLabel::onLoaded);
+    DetachedThreads::start(loadThread);
 }
 
 void DrawLabel::onParseEntiy(ParseEntiy e)
 {
-    if (auto *worker = qobject_cast<ParseThread *>(sender())) {
-        QObject::disconnect(worker, &ParseThread::parseEntiy, nullptr, nullptr);
-        // It delivers at the very end of its run, so this wait is short; a
-        // newer worker that may still be reading is never waited for.
-        worker->quit();
-        worker->wait();
-        worker->deleteLater();
-        if (worker != parseThread)
-            return; // superseded by a later openFile
-        parseThread = nullptr;
-    }
+    takeLoaded(LoadedFile::prepare(e));
+}
 
-    entiy = e;
-    entiyGeneration = openGeneration;
-    means = MeanMatrix(entiy.tempData, entiy.tempWidth, entiy.tempHeight);
+void DrawLabel::onLoaded(LoadedFile file)
+{
+    if (auto *worker = qobject_cast<LoadThread *>(sender())) {
+        QObject::disconnect(worker, &LoadThread::loaded, this, nullptr);
+        if (worker != loadThread)
+            return; // superseded by a later openFile
+        loadThread = nullptr;
+    }
+    takeLoaded(file);
+}
+
+void DrawLabel::takeLoaded(const LoadedFile &file)
+{
+    forgetFile();
+    entiy = file.entiy;
+    means = file.means;
+    fusionPhoto = file.fusionPhoto;
+    pictureSize = file.pictureSize;
     tempUnit = entiy.info.deviceUnit != 0 ? int(TempUnit::Fahrenheit) : int(TempUnit::Celsius);
 
     const IrFeat &feat = entiy.info.feat;
@@ -115,11 +167,23 @@ void DrawLabel::onParseEntiy(ParseEntiy e)
                 << "temp= " << feat.minPoint.temp;
 
     if (entiy.isValid()) {
-        scaledWidth = 0;
-        scaledHeight = 0;
         hasImage = true;
         emit parseEntiySuccess(entiy);
-        startRender(entiy.info.colorLut, entiy.info.fuseRate);
+        const QSize area(areaWidth, areaHeight);
+        const bool fits = !area.isEmpty() && !file.firstPicture.isNull() &&
+                          file.firstPicture.size() == ViewMapping::fit(pictureSize, area);
+        if (fits) {
+            // Rendered by the worker that read the file: shown as a render
+            // of the file's own palette and rate would be.
+            newestRequest =
+                RenderRequest{entiy.info.colorLut, fusionPhoto.isNull() ? 0 : entiy.info.fuseRate};
+            reusableThermal = file.firstThermal;
+            reusableThermalPalette = entiy.info.colorLut;
+            shownRequest = ++renderRequests;
+            showFitted(QPixmap::fromImage(file.firstPicture));
+        } else {
+            startRender(entiy.info.colorLut, entiy.info.fuseRate);
+        }
     } else {
         emit parseEntiyFailed();
         hasImage = false;
@@ -129,39 +193,80 @@ void DrawLabel::onParseEntiy(ParseEntiy e)
 
 void DrawLabel::startRender(int palette, int fuseRate)
 {
-    if (qint64(entiy.greyWidth) * entiy.greyHeight == 0)
+    if (pictureSize.isEmpty())
+        return; // nothing usable to render
+    // Without a photo the rate blends nothing and changes no pixel.
+    const RenderRequest request{palette, fusionPhoto.isNull() ? 0 : fuseRate};
+    if (newestRequest && *newestRequest == request)
         return;
-    if (entiy.cameraImage.sizeInBytes() <= 0)
+    newestRequest = request;
+    if (runningRender) {
+        pendingRender = request;
         return;
+    }
+    launchRender(request);
+}
 
-    ImageThread *thread = newImageThread();
-    thread->setFuseData(entiy.cameraImage, entiy.greyData, entiy.greyWidth, entiy.greyHeight,
-                        palette, fuseRate);
-    renderTickets.insert(thread, {++renderRequests, entiyGeneration});
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+void DrawLabel::launchRender(const RenderRequest &request)
+{
+    const bool withPhoto = !fusionPhoto.isNull();
+    ImageThread *thread =
+        newImageThread(withPhoto ? ImageThread::FuseMode : ImageThread::ThermalMode);
+    thread->setFuseData(fusionPhoto, entiy.greyData, entiy.greyWidth, entiy.greyHeight,
+                        request.palette, request.fuseRate);
+    // The worker scales to the shown size, so that even a picture of a
+    // 4096 x 4096 file reaches the interface thread small.
+    QSize display(scaledWidth, scaledHeight);
+    if (display.isEmpty() && areaWidth > 0 && areaHeight > 0)
+        display = ViewMapping::fit(pictureSize, QSize(areaWidth, areaHeight));
+    thread->setDisplaySize(display);
+    if (request.palette == reusableThermalPalette)
+        thread->setReusableThermal(reusableThermal);
+    renderTickets.insert(thread, {++renderRequests, fileGeneration, display, request.palette});
     connect(thread, &ImageThread::availableFuse, this, &DrawLabel::availableFuse);
     connect(thread, &QObject::destroyed, this, [this, thread] { renderTickets.remove(thread); });
-    thread->start(QThread::InheritPriority);
+    runningRender = thread;
+    DetachedThreads::start(thread);
 }
 
 void DrawLabel::availableFuse(ImageThread *thread, QImage fuseImage)
 {
     const bool hasPicture = fuseImage.sizeInBytes() > 0;
     bool current = true;
+    QSize display;
     const auto ticket = renderTickets.constFind(thread);
     if (ticket != renderTickets.constEnd()) {
         // Renders finish in any order: show only the newest request of the
         // file now open, so the last palette and rate asked for win.
-        current = ticket->generation == openGeneration && ticket->request > shownRequest;
+        current = ticket->generation == fileGeneration && ticket->request > shownRequest;
         if (current && hasPicture)
             shownRequest = ticket->request;
+        display = ticket->displaySize;
+        if (ticket->generation == fileGeneration && thread->usedThermal().sizeInBytes() > 0) {
+            reusableThermal = thread->usedThermal();
+            reusableThermalPalette = ticket->palette;
+        }
         renderTickets.erase(ticket);
     }
-    if (current && hasPicture)
-        showPicture(QPixmap::fromImage(fuseImage));
+    if (current && hasPicture) {
+        const bool fitted = !display.isEmpty() && fuseImage.size() == display &&
+                            (qint64(scaledWidth) * scaledHeight == 0 ||
+                             display == QSize(scaledWidth, scaledHeight));
+        if (fitted)
+            showFitted(QPixmap::fromImage(fuseImage));
+        else
+            showPicture(QPixmap::fromImage(fuseImage));
+    }
     if (thread) {
         thread->quit();
         thread->wait();
+    }
+    if (thread == runningRender)
+        runningRender = nullptr;
+    if (!runningRender && pendingRender) {
+        const RenderRequest next = *pendingRender;
+        pendingRender.reset();
+        launchRender(next);
     }
 }
 
@@ -176,10 +281,20 @@ void DrawLabel::showPicture(const QPixmap &picture)
         scaledWidth = scaled.width();
         scaledHeight = scaled.height();
     }
+    showFitted(
+        picture.scaled(scaledWidth, scaledHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+// A picture already at the shown size: the first of a file fixes that size.
+void DrawLabel::showFitted(const QPixmap &picture)
+{
+    if (qint64(scaledWidth) * scaledHeight == 0) {
+        scaledWidth = picture.width();
+        scaledHeight = picture.height();
+    }
     resize(scaledWidth, scaledHeight);
     move((areaWidth - scaledWidth) / 2, (areaHeight - scaledHeight) / 2 + ToolBarHeight);
-    setPixmap(
-        picture.scaled(scaledWidth, scaledHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    setPixmap(picture);
     CALIDRA_LOG << "缩放后：w= " << scaledWidth << ",h = " << scaledHeight;
 }
 
@@ -257,11 +372,19 @@ void DrawLabel::clearShapes()
     update();
 }
 
+void DrawLabel::abandonShape()
+{
+    previewPath.clear();
+    polygonPath.clear();
+    shapeAbandoned = true;
+    update();
+}
+
 bool DrawLabel::acceptsInput() const
 {
     // Cells can be mapped only once a picture fixed the display size; and a
     // shape drawn while the next file is read would be measured on the old one.
-    return hasImage && scaledWidth > 0 && scaledHeight > 0 && !parseThread;
+    return hasImage && scaledWidth > 0 && scaledHeight > 0 && !loadThread;
 }
 
 QPoint DrawLabel::clamped(const QPoint &p) const
@@ -276,7 +399,8 @@ void DrawLabel::mousePressEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    startPoint = event->pos();
+    shapeAbandoned = false;
+    startPoint = QtCompat::eventPos(event);
     if (activeDrawMode == DrawMode::Irregular) {
         polygonPath.clear();
         polygonPath.moveTo(startPoint);
@@ -290,7 +414,9 @@ void DrawLabel::mouseMoveEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    updatePreview(clamped(event->pos()));
+    if (shapeAbandoned)
+        return;
+    updatePreview(clamped(QtCompat::eventPos(event)));
     update();
 }
 
@@ -301,8 +427,10 @@ void DrawLabel::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     if (event->button() == Qt::LeftButton) {
-        endPoint = clamped(event->pos());
-        finishShape();
+        endPoint = clamped(QtCompat::eventPos(event));
+        if (!shapeAbandoned)
+            finishShape();
+        shapeAbandoned = false;
         previewPath.clear();
         polygonPath.clear();
     }
@@ -418,7 +546,9 @@ void DrawLabel::paintEvent(QPaintEvent *)
     const QPixmap picture = pixmap(Qt::ReturnByValue);
     if (!picture.isNull())
         painter.drawPixmap(QRect(0, 0, picture.width(), picture.height()), picture, picture.rect());
-    if (!hasImage)
+    // Marks belong on a shown picture; before it arrives they would pile up
+    // in the corner.
+    if (!hasImage || !mapping().hasCanvas())
         return;
 
     if (entiy.isValid())
@@ -450,9 +580,8 @@ void DrawLabel::drawImageExtremes(QPainter *painter)
     QFont font = savedFont;
     font.setPointSize(font.pointSize() + 5);
     painter->setFont(font);
-    const QFontMetrics metrics = painter->fontMetrics();
+    const TextMetrics metrics(painter->font(), painter->device());
     const IrFeat &feat = entiy.info.feat;
-    const int alignment = Qt::AlignHCenter | Qt::AlignVCenter;
 
     const int cx = int(width() * 0.5);
     const int cy = int(height() * 0.5);
@@ -460,8 +589,9 @@ void DrawLabel::drawImageExtremes(QPainter *painter)
     const QString centre = formatTemperature(float(feat.spotPoint.temp / 10.0), tempUnit);
     const int centreWidth = metrics.horizontalAdvance(centre);
     setPenColor(painter, QColor(QStringLiteral("#ffffff")));
-    painter->drawText(QRect(int(cx - centreWidth * 0.5), cy + 25, centreWidth, metrics.height()),
-                      alignment, centre);
+    TextMetrics::drawCentred(
+        painter, QRect(int(cx - centreWidth * 0.5), cy + 25, centreWidth, metrics.height()),
+        centre);
 
     const ViewMapping view = mapping();
     const auto drawExtreme = [&](const IrPoint &point, const char *message, const QPixmap &image,
@@ -473,9 +603,11 @@ void DrawLabel::drawImageExtremes(QPainter *painter)
         painter->drawPixmap(QRect(int(x - 12.5), int(y - 12.5), 25, 25), image);
         const QString text = formatTemperature(float(point.temp / 10.0), tempUnit);
         setPenColor(painter, QColor(QLatin1String(color)));
-        painter->drawText(markerLabelRect(QPointF(x, y),
-                                          QSize(metrics.horizontalAdvance(text), metrics.height())),
-                          alignment, text);
+        TextMetrics::drawCentred(
+            painter,
+            markerLabelRect(QPointF(x, y),
+                            QSize(metrics.horizontalAdvance(text), metrics.height())),
+            text);
     };
     drawExtreme(feat.maxPoint, "最高温转换后：", viewMaxCursor, "#ff0000");
     drawExtreme(feat.minPoint, "最低温转换后：", viewMinCursor, "#00ff00");
@@ -516,11 +648,11 @@ void DrawLabel::drawMarker(QPainter *painter, const QPoint &cell, const QString 
     setPenColor(painter, color);
     painter->drawPixmap(QRect(int(pos.x() - 12.5f), int(pos.y() - 12.5f), 25, 25), *image);
 
-    const QFontMetrics metrics = painter->fontMetrics();
+    const TextMetrics metrics(painter->font(), painter->device());
     const QRect rect =
         markerLabelRect(pos, QSize(metrics.horizontalAdvance(text), metrics.height()));
     drawTextBox(painter, rect);
-    painter->drawText(rect, Qt::AlignHCenter | Qt::AlignVCenter, text);
+    TextMetrics::drawCentred(painter, rect, text);
     setPenColor(painter, remembered);
 }
 

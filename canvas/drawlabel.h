@@ -3,6 +3,7 @@
 
 #include "drawmode.h"
 #include "drawpath.h"
+#include "loadedfile.h"
 #include "meanmatrix.h"
 #include "parseentiy.h"
 #include "thermalminmax.h"
@@ -15,12 +16,14 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
+#include <optional>
 
 class ImageThread;
-class ParseThread;
+class LoadThread;
 class QPainter;
 
-// The canvas: opens a file on a parse worker, asks render workers for the
+// The canvas: opens a file on a load worker, asks render workers for the
 // fused picture, shows it fitted into its area, and lets the user measure on
 // it with shapes whose hottest and coldest spots it paints.
 class DrawLabel : public QLabel
@@ -50,6 +53,8 @@ public:
     DrawMode drawMode() const;
     void undoShape();
     void clearShapes();
+    // Drops the shape being drawn; the rest of that drag draws nothing.
+    void abandonShape();
 
     // Mean of the cell's 3 x 3 neighbourhood in degrees Celsius.
     float cellValue(const QPoint &cell) const;
@@ -68,6 +73,8 @@ public:
     QPoint pressPoint() const { return startPoint; }
     QPoint releasePoint() const { return endPoint; }
     bool imageLoaded() const { return hasImage; }
+    // A file is being read.
+    bool isLoading() const { return !loadThread.isNull(); }
     QSize areaSize() const { return QSize(areaWidth, areaHeight); }
     QSize scaledSize() const { return QSize(scaledWidth, scaledHeight); }
 
@@ -76,7 +83,10 @@ signals:
     void parseEntiyFailed();
 
 public slots:
+    // A parse result handed over directly; prepared here, on the caller's thread.
     void onParseEntiy(ParseEntiy e);
+    // A file prepared by the load worker.
+    void onLoaded(LoadedFile file);
     void availableFuse(ImageThread *thread, QImage fuseImage);
 
 protected:
@@ -87,20 +97,35 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
     // Where workers come from; tests substitute workers they can hold back.
-    virtual ParseThread *newParseThread(const QString &path);
-    virtual ImageThread *newImageThread();
+    virtual LoadThread *newLoadThread(const QString &path);
+    virtual ImageThread *newImageThread(int mode);
 
     void drawImageExtremes(QPainter *painter);
     void drawMarker(QPainter *painter, const QPoint &cell, const QString &text, MarkerKind kind);
     void drawTextBox(QPainter *painter, const QRectF &rect);
 
 private:
+    struct RenderRequest
+    {
+        int palette;
+        int fuseRate;
+        bool operator==(const RenderRequest &o) const
+        {
+            return palette == o.palette && fuseRate == o.fuseRate;
+        }
+    };
     struct RenderTicket
     {
         quint64 request;    // order in which renders were asked for
-        quint64 generation; // the openFile whose result was rendered
+        quint64 generation; // the file that was rendered
+        QSize displaySize;  // the size the worker scales its picture to
+        int palette;
     };
 
+    void takeLoaded(const LoadedFile &file);
+    void forgetFile();
+    void launchRender(const RenderRequest &request);
+    void showFitted(const QPixmap &picture);
     bool acceptsInput() const;
     QPoint clamped(const QPoint &p) const;
     void finishShape();
@@ -109,7 +134,7 @@ private:
 
     int areaWidth = 0;
     int areaHeight = 0;
-    ParseThread *parseThread = nullptr;
+    QPointer<LoadThread> loadThread;
     QPoint startPoint;
     QPoint endPoint;
     QList<DrawPath> shapes;
@@ -128,14 +153,25 @@ private:
     ParseEntiy entiy;
     int tempUnit = 0;
 
-    // Each openFile starts a generation; results and pictures of older ones
+    MeanMatrix means;
+    QImage fusionPhoto;
+    QSize pictureSize;
+    bool shapeAbandoned = false;
+
+    // Each opened or taken file starts a generation; pictures of older ones
     // are dropped, since workers cannot be cancelled.
-    quint64 openGeneration = 0;
-    quint64 entiyGeneration = 0;
+    quint64 fileGeneration = 0;
     quint64 renderRequests = 0;
     quint64 shownRequest = 0;
     QHash<const ImageThread *, RenderTicket> renderTickets;
-    MeanMatrix means;
+    // One render of the current file at a time; requests made meanwhile
+    // collapse into the newest, which starts when the running one delivers.
+    QPointer<ImageThread> runningRender;
+    std::optional<RenderRequest> pendingRender;
+    std::optional<RenderRequest> newestRequest;
+    // The palette picture at the fusion size, kept for the next fusion rate.
+    QImage reusableThermal;
+    int reusableThermalPalette = -1;
 };
 
 #endif // DRAWLABEL_H

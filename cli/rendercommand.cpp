@@ -10,7 +10,8 @@ QString RenderCommand::description() const
 {
     return QStringLiteral(
         "Writes the picture the viewer shows for FILE (the grey image through the palette, "
-        "blended with the visible photo) as PNG. Palette and fusion rate default to the "
+        "blended with the visible photo when the file has one) as PNG. Palette and fusion rate "
+        "default to the "
         "file's own. With --range the palette picture is made from the temperature matrix "
         "on that scale instead: a reading t in the unit takes palette entry "
         "floor((t - LO) / (HI - LO) * 255 + 0.5), clamped to the first and last; the "

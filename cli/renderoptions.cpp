@@ -65,10 +65,6 @@ bool RenderOptions::fromParser(const QCommandLineParser &parser, bool withCommon
 QImage RenderOptions::render(const ParseEntiy &entiy, TemperatureRange &range,
                              QString &problem) const
 {
-    if (!paletteOnly && entiy.cameraImage.sizeInBytes() < 1) {
-        problem = QStringLiteral("has no visible photo to fuse with; use --thermal-only");
-        return QImage();
-    }
     const int chosenPalette = paletteFor(entiy);
     QImage thermal;
     if (rangeOption.mode() == RangeOption::Mode::Stored) {
@@ -91,9 +87,11 @@ QImage RenderOptions::render(const ParseEntiy &entiy, TemperatureRange &range,
         thermal =
             renderRange(entiy.tempData, entiy.tempWidth, entiy.tempHeight, chosenPalette, range);
     }
-    const QImage picture = paletteOnly ? thermal
-                                       : fuseImages(entiy.cameraImage, thermal,
-                                                    fuseRate >= 0 ? fuseRate : entiy.info.fuseRate);
+    // A file without a photo shows its palette picture, as in the viewer.
+    const bool fuse = !paletteOnly && entiy.cameraImage.sizeInBytes() > 0;
+    const QImage picture = fuse ? fuseImages(entiy.cameraImage, thermal,
+                                             fuseRate >= 0 ? fuseRate : entiy.info.fuseRate)
+                                : thermal;
     if (picture.isNull())
         problem = QStringLiteral("gave no picture");
     return picture;

@@ -1,9 +1,22 @@
 #include "fusion.h"
 
+#include "smoothscale.h"
+
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -109,10 +122,68 @@ inline __m128i blendLanes(__m128i photo32, __m128i palette32, __m128 k, __m128 j
 }
 #endif
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define CALIDRA_BLEND_AVX2 1
+// The same operations eight lanes wide, for processors that have them.
+__attribute__((target("avx2"))) inline __m256 roundedWide(__m256 v)
+{
+    asm("" : "+x"(v));
+    return v;
+}
+
+__attribute__((target("avx2"))) inline __m256i blendLanesWide(__m256i photo32, __m256i palette32,
+                                                              __m256 k, __m256 j)
+{
+    const __m256 b = roundedWide(_mm256_mul_ps(_mm256_cvtepi32_ps(palette32), k));
+    const __m256 a = roundedWide(_mm256_mul_ps(_mm256_cvtepi32_ps(photo32), j));
+    const __m256 s = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(b, a), _mm256_setzero_ps()),
+                                   _mm256_set1_ps(255.0f));
+    return _mm256_cvttps_epi32(s);
+}
+
+// Eight pixels a step; returns how many pixels it blended.
+__attribute__((target("avx2"))) int blendRowWide(const QRgb *a, const QRgb *b, QRgb *out, int width,
+                                                 const BlendWeights &w)
+{
+    const __m256 k = _mm256_set1_ps(w.k);
+    const __m256 j = _mm256_set1_ps(w.j);
+    const __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
+    // After the in-lane packs the pixels stand in the order 0 2 4 6 | 1 3 5 7.
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        __m256i lanes[4];
+        for (int pair = 0; pair < 4; ++pair) {
+            // Two pixels, eight channels, zero-extended to 32 bits.
+            const __m256i pa = _mm256_cvtepu8_epi32(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(a + x + 2 * pair)));
+            const __m256i pb = _mm256_cvtepu8_epi32(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(b + x + 2 * pair)));
+            lanes[pair] = blendLanesWide(pa, pb, k, j);
+        }
+        const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(lanes[0], lanes[1]),
+                                                  _mm256_packs_epi32(lanes[2], lanes[3]));
+        const __m256i pixels = _mm256_permutevar8x32_epi32(bytes, order);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + x), _mm256_or_si256(pixels, opaque));
+    }
+    return x;
+}
+
+bool hasWideLanes()
+{
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#endif
+
 // out[x] = the opaque blend of photo a[x] and palette picture b[x].
 void blendRow(const QRgb *a, const QRgb *b, QRgb *out, int width, const BlendWeights &w)
 {
     int x = 0;
+#if defined(CALIDRA_BLEND_AVX2)
+    if (hasWideLanes())
+        x = blendRowWide(a, b, out, width, w);
+#endif
 #if defined(__SSE2__)
     const __m128 k = _mm_set1_ps(w.k);
     const __m128 j = _mm_set1_ps(w.j);
@@ -147,6 +218,41 @@ void blendRow(const QRgb *a, const QRgb *b, QRgb *out, int width, const BlendWei
     }
 }
 
+// Splits rows into bands worked on by pool threads and this one, as Qt's own
+// smooth scaling does. A band is taken by whoever comes first; this thread
+// waits for the bands, never for a helper that has not begun, so a busy
+// machine slows the work down but never holds it up.
+void forEachBand(int rows, qint64 pixels, const std::function<void(int, int)> &work)
+{
+    // Below this, handing bands to other threads costs more than it saves.
+    constexpr qint64 PixelsWorthSplitting = 256 * 1024;
+    const int threads = std::max(1, QThread::idealThreadCount());
+    const int bands = pixels < PixelsWorthSplitting ? 1 : std::min(threads, rows);
+    if (bands <= 1) {
+        work(0, rows);
+        return;
+    }
+    struct Bands
+    {
+        std::atomic<int> next{0};
+        QSemaphore done;
+    };
+    // A helper that starts late finds no band left and touches only this.
+    const auto shared = std::make_shared<Bands>();
+    const std::function<void(int, int)> *job = &work;
+    const auto takeBands = [shared, job, rows, bands] {
+        for (int band = shared->next++; band < bands; band = shared->next++) {
+            (*job)(int(qint64(rows) * band / bands), int(qint64(rows) * (band + 1) / bands));
+            shared->done.release();
+        }
+    };
+    for (int i = 1; i < bands; ++i)
+        if (!QThreadPool::globalInstance()->tryStart(takeBands))
+            break;
+    takeBands();
+    shared->done.acquire(bands);
+}
+
 } // namespace
 
 QImage blendImages(const QImage &photo, const QImage &thermal, int fuseRate)
@@ -160,12 +266,15 @@ QImage blendImages(const QImage &photo, const QImage &thermal, int fuseRate)
         return QImage();
 
     const BlendWeights weights(fuseRate);
-    std::vector<QRgb> photoBuffer(static_cast<std::size_t>(width));
-    std::vector<QRgb> thermalBuffer(static_cast<std::size_t>(width));
-    for (int y = 0; y < height; ++y) {
-        blendRow(rowOf(photo, y, photoBuffer.data()), rowOf(thermal, y, thermalBuffer.data()),
-                 reinterpret_cast<QRgb *>(result.scanLine(y)), width, weights);
-    }
+    const auto blendRows = [&](int first, int end) {
+        std::vector<QRgb> photoBuffer(static_cast<std::size_t>(width));
+        std::vector<QRgb> thermalBuffer(static_cast<std::size_t>(width));
+        for (int y = first; y < end; ++y) {
+            blendRow(rowOf(photo, y, photoBuffer.data()), rowOf(thermal, y, thermalBuffer.data()),
+                     reinterpret_cast<QRgb *>(result.scanLine(y)), width, weights);
+        }
+    };
+    forEachBand(height, qint64(width) * height, blendRows);
     return result;
 }
 
@@ -175,13 +284,34 @@ QImage fuseImages(const QImage &photo, const QImage &thermal, int fuseRate)
         return QImage();
     // Shrink whichever picture holds more bytes, so the blend runs at the
     // smaller size when both have the same pixel format.
-    if (thermal.sizeInBytes() > photo.sizeInBytes()) {
-        return blendImages(photo,
-                           thermal.scaled(photo.width(), photo.height(), Qt::IgnoreAspectRatio,
-                                          Qt::SmoothTransformation),
-                           fuseRate);
-    }
-    return blendImages(photo.scaled(thermal.width(), thermal.height(), Qt::IgnoreAspectRatio,
-                                    Qt::SmoothTransformation),
-                       thermal, fuseRate);
+    const QSize size = fusionSize(photo, thermal);
+    return blendImages(toFusionSize(photo, size), toFusionSize(thermal, size), fuseRate);
+}
+
+namespace {
+
+QSize fusionSizeOf(const QImage &photo, qint64 thermalBytes, const QSize &thermalSize)
+{
+    return thermalBytes > photo.sizeInBytes() ? photo.size() : thermalSize;
+}
+
+} // namespace
+
+QSize fusionSize(const QImage &photo, const QImage &thermal)
+{
+    return fusionSizeOf(photo, thermal.sizeInBytes(), thermal.size());
+}
+
+QSize fusionSize(const QImage &photo, const QSize &greySize)
+{
+    // Four bytes a pixel, and so no padding at the end of a line.
+    const qint64 bytes = 4 * qint64(std::max(greySize.width(), 0)) * std::max(greySize.height(), 0);
+    return fusionSizeOf(photo, bytes, greySize);
+}
+
+QImage toFusionSize(const QImage &picture, const QSize &size)
+{
+    if (picture.size() == size)
+        return picture;
+    return smoothScaled(picture, size.width(), size.height());
 }

@@ -28,6 +28,16 @@ void ImageThread::setFuseData(const QImage &camera, const QByteArray &grey, int 
     this->fuseRate = fuseRate;
 }
 
+void ImageThread::setDisplaySize(const QSize &size)
+{
+    displaySize = size;
+}
+
+void ImageThread::setReusableThermal(const QImage &thermal)
+{
+    reusableThermal = thermal;
+}
+
 QImage ImageThread::renderThermal() const
 {
     return renderPalette(greyData, greyWidth, greyHeight, palette);
@@ -35,11 +45,43 @@ QImage ImageThread::renderThermal() const
 
 QImage ImageThread::renderFused() const
 {
-    return fuseImages(cameraImage, renderThermal(), fuseRate);
+    return fuse(nullptr);
+}
+
+// fuseImages, step by step, so that the palette picture at the fusion size can
+// be kept for the next rate.
+QImage ImageThread::fuse(QImage *thermalAtFusionSize) const
+{
+    QImage thermal = reusableThermal.sizeInBytes() > 0 ? reusableThermal : renderThermal();
+    if (thermal.sizeInBytes() < 1 || cameraImage.sizeInBytes() < 1)
+        return QImage();
+    const QSize size = fusionSize(cameraImage, thermal);
+    thermal = toFusionSize(thermal, size);
+    if (thermalAtFusionSize)
+        *thermalAtFusionSize = thermal;
+    return blendImages(toFusionSize(cameraImage, size), thermal, fuseRate);
+}
+
+QImage ImageThread::render()
+{
+    QImage picture;
+    if (mode == FuseMode) {
+        picture = fuse(&thermalUsed);
+    } else if (mode == ThermalMode) {
+        picture = reusableThermal.sizeInBytes() > 0 ? reusableThermal : renderThermal();
+        thermalUsed = picture;
+    }
+    if (!displaySize.isEmpty() && !picture.isNull() && picture.size() != displaySize)
+        picture = picture.scaled(displaySize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    cameraImage = QImage();
+    greyData = QByteArray();
+    reusableThermal = QImage();
+    return picture;
 }
 
 void ImageThread::run()
 {
-    if (mode == FuseMode)
-        emit availableFuse(this, renderFused());
+    if (mode != FuseMode && mode != ThermalMode)
+        return;
+    emit availableFuse(this, render());
 }

@@ -30,24 +30,55 @@ MeanMatrix::MeanMatrix(const QByteArray &data, int width, int height)
 
     // Every cell is read up to nine times; convert each once. The sums below
     // add the same float terms in the same order as directMean.
-    QVector<float> celsius(width * height);
+    // Plain pointers: indexing a QVector that is not const checks for sharing
+    // on every access, which for a large matrix costs more than the sums.
+    QVector<float> celsiusTable(width * height);
+    float *celsiusOut = celsiusTable.data();
     for (int row = 0; row < height; ++row)
         for (int column = 0; column < width; ++column)
-            celsius[row * width + column] = cellCelsius(data, width, column, row);
+            celsiusOut[row * width + column] = cellCelsius(data, width, column, row);
+    const float *celsius = celsiusTable.constData();
 
     means.resize(width * height);
+    float *out = means.data();
     for (int y = 0; y < height; ++y) {
         const int top = std::max(y - 1, 0);
         const int bottom = std::min(y + 1, height - 1);
-        for (int x = 0; x < width; ++x) {
+        const auto edgeCell = [&](int x) {
             const int left = std::max(x - 1, 0);
             const int right = std::min(x + 1, width - 1);
             float sum = 0.0f;
             for (int c = left; c <= right; ++c)
                 for (int r = top; r <= bottom; ++r)
                     sum += celsius[r * width + c];
-            means[y * width + x] = sum / float((right - left + 1) * (bottom - top + 1));
+            out[y * width + x] = sum / float((right - left + 1) * (bottom - top + 1));
+        };
+        if (y == 0 || y == height - 1 || width < 3) {
+            for (int x = 0; x < width; ++x)
+                edgeCell(x);
+            continue;
         }
+        // Inside, all nine cells in the same order, written out so the
+        // compiler can work on several cells of the row at once.
+        edgeCell(0);
+        const float *up = celsius + (y - 1) * width;
+        const float *mid = celsius + y * width;
+        const float *down = celsius + (y + 1) * width;
+        float *row = out + y * width;
+        for (int x = 1; x < width - 1; ++x) {
+            float sum = 0.0f;
+            sum += up[x - 1];
+            sum += mid[x - 1];
+            sum += down[x - 1];
+            sum += up[x];
+            sum += mid[x];
+            sum += down[x];
+            sum += up[x + 1];
+            sum += mid[x + 1];
+            sum += down[x + 1];
+            row[x] = sum / 9.0f;
+        }
+        edgeCell(width - 1);
     }
 }
 

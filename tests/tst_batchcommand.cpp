@@ -161,7 +161,7 @@ private:
 
     QTemporaryDir dir;
     QString survey;
-    QStringList good; // usable and with a photo, relative to the survey
+    QStringList good; // usable, relative to the survey
 };
 
 void TestBatchCommand::initTestCase()
@@ -187,8 +187,8 @@ void TestBatchCommand::initTestCase()
     put(QStringLiteral("broken/cut.jpg"), cut.left(cut.size() / 2));
     put(QStringLiteral("readme.txt"), QByteArray("not a survey file\n"));
     put(QStringLiteral(".hidden/s8.jpg"), SampleGenerator::generate(8, true, small));
-    good = QStringList{"site-a/deep/s3.jpeg", "site-a/s1.jpg", "site-a/s2.JPG", "site-b/s4.jpg",
-                       "site-b/s5.jpg"};
+    good = QStringList{"site-a/deep/s3.jpeg", "site-a/s1.jpg", "site-a/s2.JPG",
+                       "site-b/nophoto.jpg",  "site-b/s4.jpg", "site-b/s5.jpg"};
 }
 
 void TestBatchCommand::rendersAsRenderDoes_data()
@@ -253,19 +253,17 @@ void TestBatchCommand::unusableFilesReported()
     const QString summary = target + QStringLiteral("/summary.csv");
     const Run run = batch({survey, "-o", target, "--summary", summary, "--jobs", "2"});
     QCOMPARE(run.exitCode, 1);
-    const QStringList expectedProblems{
-        survey + "/broken/cut.jpg: the temperature matrix is cut short",
-        survey + "/broken/notes.jpg: not a JPEG file",
-        survey + "/site-b/nophoto.jpg: has no visible photo to fuse with; use --thermal-only"};
+    const QStringList expectedProblems{survey +
+                                           "/broken/cut.jpg: the temperature matrix is cut short",
+                                       survey + "/broken/notes.jpg: not a JPEG file"};
     for (const QString &problem : expectedProblems)
         QVERIFY2(run.err.contains(QStringLiteral("calidra-cli batch: ") + problem + "\n"),
                  qPrintable(run.err));
-    QCOMPARE(closing(run.err), (QVector<int>{8, 5, 0, 3}));
+    QCOMPARE(closing(run.err), (QVector<int>{8, 6, 0, 2}));
     for (const QString &input : good)
         QVERIFY(QFile::exists(target + QLatin1Char('/') + QFileInfo(input).path() +
                               QLatin1Char('/') + QFileInfo(input).completeBaseName() + ".png"));
     QVERIFY(!QFile::exists(target + "/broken/cut.png"));
-    QVERIFY(!QFile::exists(target + "/site-b/nophoto.png"));
 
     // Input order, which is sorted order, whatever order the jobs finished in.
     const QStringList rows = lines(readFile(summary)).mid(1);
@@ -283,7 +281,7 @@ void TestBatchCommand::unusableFilesReported()
     QCOMPARE(csvFields(rows[0])[3], QStringLiteral("the temperature matrix is cut short"));
     QCOMPARE(csvFields(rows[1])[3], QStringLiteral("not a JPEG file"));
     QCOMPARE(csvFields(rows[1])[4], QString());
-    // A file that was read but could not be rendered still tells its values.
+    // A file without a photo is its palette picture, with its values.
     QCOMPARE(csvFields(rows[5])[4], QStringLiteral("IRC-T320"));
 }
 

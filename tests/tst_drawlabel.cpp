@@ -3,7 +3,10 @@
 // workers that finish in any order.
 
 #include "canvasfixture.h"
+#include "detachedthreads.h"
 #include "drawlabel.h"
+#include "paletterender.h"
+#include "samplegenerator.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -28,7 +31,7 @@ QColor shownColor(const DrawLabel &canvas)
 }
 
 // Waits until a parse worker has finished and its queued result was handled.
-bool delivered(const QPointer<ParseThread> &worker)
+bool delivered(const QPointer<LoadThread> &worker)
 {
     const bool finished =
         QTest::qWaitFor([&] { return worker.isNull() || worker->isFinished(); }, 5000);
@@ -41,6 +44,43 @@ bool settle(const QPointer<ImageThread> &worker)
 {
     return QTest::qWaitFor([&] { return worker.isNull(); }, 5000);
 }
+
+// Pixels of the grab that the overlay painted over the picture, within radius
+// of the point and of the given colour.
+int overlayPixelsNear(const QImage &grab, const QImage &picture, const QPoint &at, int radius,
+                      const QColor &colour)
+{
+    int count = 0;
+    for (int y = at.y() - radius; y <= at.y() + radius; ++y) {
+        for (int x = at.x() - radius; x <= at.x() + radius; ++x) {
+            if (!grab.rect().contains(x, y))
+                continue;
+            const QRgb shown = grab.pixel(x, y);
+            if (shown != picture.pixel(x, y) && shown == colour.rgb())
+                ++count;
+        }
+    }
+    return count;
+}
+
+// A canvas whose reads wait for a gate that the test owns, so the canvas can
+// go while one of them is still held.
+class HeldCanvas : public DrawLabel
+{
+public:
+    HeldCanvas(QWidget *parent, QSemaphore *gate) : DrawLabel(parent), gate(gate) {}
+    QPointer<LoadThread> worker;
+
+protected:
+    LoadThread *newLoadThread(const QString &path) override
+    {
+        worker = new GatedLoadThread(path, gate);
+        return worker;
+    }
+
+private:
+    QSemaphore *gate;
+};
 
 } // namespace
 
@@ -64,16 +104,19 @@ private slots:
     void takesValidResult();
     void takesInvalidResult();
     void opensFilesOnWorker();
-    void fileWithoutPhotoGetsNoPicture();
+    void workerPreparesTheFile();
+    void fileWithoutPhotoShowsPalettePicture();
     void openingClearsShapesAndPicture();
+    void paintsNothingOfTheFileBeingReplaced();
 
     void newestFileWinsWhicheverArrivesFirst_data();
     void newestFileWinsWhicheverArrivesFirst();
     void ignoresInputWhileReading();
-    void newestRenderRequestWins_data();
-    void newestRenderRequestWins();
+    void pendingRequestsCollapseToTheNewest();
+    void repeatedRequestStartsNothing();
     void renderOfEarlierFileIsDropped();
     void nullRenderKeepsPicture();
+    void closingDoesNotWaitForARead();
 
 private:
     QTemporaryDir dir;
@@ -270,12 +313,13 @@ void TestDrawLabel::takesInvalidResult()
     ParseEntiy broken = makeEntiy(6, 5, warm);
     broken.tempData.chop(1);
     broken.info.deviceUnit = 1;
+    const int renders = canvas->renderCount;
     canvas->onParseEntiy(broken);
     QCOMPARE(success.count(), 0);
     QCOMPARE(failed.count(), 1);
     QVERIFY(!canvas->imageLoaded());
     QCOMPARE(canvas->getTempUnit(), 1);
-    QCOMPARE(canvas->renderCount, 0);
+    QCOMPARE(canvas->renderCount, renders);
 
     // Input is ignored now.
     canvas->setDrawMode(DrawMode::Point);
@@ -302,7 +346,8 @@ void TestDrawLabel::opensFilesOnWorker()
     QCOMPARE(canvas->getTempUnit(), 1);
     QTRY_COMPARE(canvas->scaledSize(), QSize(900, 675));
     // Finished workers do not pile up.
-    QTRY_VERIFY(canvas->findChildren<ParseThread *>().isEmpty());
+    const QPointer<LoadThread> worker = canvas->parseWorkers.last();
+    QTRY_VERIFY(worker.isNull());
 
     canvas->openFile(dir.path() + QStringLiteral("/missing.jpg"));
     QTRY_COMPARE(failed.count(), 1);
@@ -311,31 +356,106 @@ void TestDrawLabel::opensFilesOnWorker()
     QVERIFY(canvas->pixmap(Qt::ReturnByValue).isNull());
 }
 
-void TestDrawLabel::fileWithoutPhotoGetsNoPicture()
+// The mean table and the photo at the blend size come with the result, made on
+// the worker; the canvas takes them as they are.
+void TestDrawLabel::workerPreparesTheFile()
 {
+    const QString path =
+        writeFile(dir.path(), QStringLiteral("good.jpg"), radiometricFile(6, 5, warm, true));
+    LoadThread worker(path);
+    QSignalSpy loaded(&worker, &LoadThread::loaded);
+    worker.start();
+    QTRY_COMPARE(loaded.count(), 1);
+    worker.wait();
+    const LoadedFile file = loaded.at(0).at(0).value<LoadedFile>();
+    QVERIFY(file.entiy.isValid());
+    QVERIFY(!file.means.isEmpty());
+    for (const QPoint cell : {QPoint(0, 0), QPoint(2, 3), QPoint(5, 4)})
+        QCOMPARE(file.means.value(cell.x(), cell.y()),
+                 MeanMatrix::directMean(file.entiy.tempData, 6, 5, cell.x(), cell.y()));
+    // The 8 x 6 photo holds more bytes than the 4 x 3 palette picture, so it
+    // is brought to that size here, once.
+    QCOMPARE(file.pictureSize, QSize(4, 3));
+    QCOMPARE(file.fusionPhoto.size(), QSize(4, 3));
+
+    // An unusable result gets no table.
+    ParseEntiy broken = makeEntiy(6, 5, warm);
+    broken.tempData.chop(1);
+    QVERIFY(LoadedFile::prepare(broken).means.isEmpty());
+
+    // The canvas measures on the delivered table and builds none of its own.
+    LoadedFile other = file;
+    other.means = MeanMatrix(matrixBytes(6, 5, [](int, int) { return 999; }), 6, 5);
     auto *canvas = new TestCanvas(parent);
+    canvas->renderSize = QSize();
+    canvas->onLoaded(other);
+    QCOMPARE(canvas->cellValue(QPoint(2, 2)), 99.9f);
+}
+
+// Through the real workers: the grey image through the file's palette, fitted
+// like any picture, with the camera's marks in their places and measuring on it.
+void TestDrawLabel::fileWithoutPhotoShowsPalettePicture()
+{
+    auto *canvas = new DrawLabel(parent);
+    canvas->move(-190, 50);
     setArea(canvas, QSize(900, 685));
     parent->show();
     QSignalSpy success(canvas, &DrawLabel::parseEntiySuccess);
     const QString path =
-        writeFile(dir.path(), QStringLiteral("nophoto.jpg"), radiometricFile(6, 5, warm, false));
+        writeFile(dir.path(), QStringLiteral("nophoto.jpg"), SampleGenerator::generate(1, false));
+    LogCapture log;
     canvas->openFile(path);
-    QTRY_COMPARE(success.count(), 1);
-    QVERIFY(canvas->imageLoaded());
-    QCOMPARE(canvas->renderCount, 0);
-    QCOMPARE(canvas->scaledSize(), QSize(0, 0));
-    QVERIFY(canvas->pixmap(Qt::ReturnByValue).isNull());
+    QTRY_VERIFY(!canvas->pixmap(Qt::ReturnByValue).isNull());
+    QCOMPARE(success.count(), 1);
+    const ParseEntiy e = canvas->currentEntiy();
+    QVERIFY(e.cameraImage.isNull());
 
-    // Nothing to measure on: every tool ignores the mouse, and painting the
-    // overlay divides by nothing.
-    for (const DrawMode mode :
-         {DrawMode::Line, DrawMode::Rect, DrawMode::Oval, DrawMode::Point, DrawMode::Irregular}) {
-        canvas->setDrawMode(DrawMode(mode));
-        drag(canvas, {QPoint(10, 10), QPoint(60, 40), QPoint(80, 70)});
-    }
-    QVERIFY(canvas->drawnShapes().isEmpty());
-    QVERIFY(canvas->previewShape().isEmpty());
-    QVERIFY(!canvas->grab().isNull());
+    const QSize shown = ViewMapping::fit(QSize(e.greyWidth, e.greyHeight), QSize(900, 685));
+    QCOMPARE(canvas->scaledSize(), shown);
+    QCOMPARE(canvas->pos(), QPoint((900 - shown.width()) / 2, (685 - shown.height()) / 2 + 50));
+    const QImage picture =
+        canvas->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage palettePicture =
+        renderPalette(e.greyData, e.greyWidth, e.greyHeight, e.info.colorLut);
+    QCOMPARE(picture, palettePicture.scaled(shown, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    // The worker's scaling gives the pixels the canvas's own scaling gave.
+    QCOMPARE(picture, QPixmap::fromImage(palettePicture)
+                          .scaled(shown.width(), shown.height(), Qt::IgnoreAspectRatio,
+                                  Qt::FastTransformation)
+                          .toImage()
+                          .convertToFormat(QImage::Format_RGB32));
+
+    const QImage grab = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const ViewMapping view = canvas->mapping();
+    const QPoint hottest = view.deviceToCanvas(e.info.feat.maxPoint.x, e.info.feat.maxPoint.y);
+    const QPoint coldest = view.deviceToCanvas(e.info.feat.minPoint.x, e.info.feat.minPoint.y);
+    QVERIFY(
+        QRect(0, 0, 40, 40).intersected(QRect(hottest - QPoint(13, 13), QSize(27, 27))).isEmpty());
+    QVERIFY(overlayPixelsNear(grab, picture, hottest, 13, QColor(0xff, 0, 0)) > 20);
+    QVERIFY(overlayPixelsNear(grab, picture, coldest, 13, QColor(0, 0xff, 0)) > 20);
+    QCOMPARE(overlayPixelsNear(grab, picture, QPoint(12, 12), 12, QColor(0xff, 0, 0)), 0);
+
+    canvas->setDrawMode(DrawMode::Rect);
+    drag(canvas, {QPoint(10, 10), QPoint(200, 150)});
+    QCOMPARE(canvas->drawnShapes().size(), 1);
+    const ThermalMinMax stats = canvas->drawnShapes().first().minMax;
+    QVERIFY(stats.maxTemp > stats.minTemp);
+
+    // The fusion rate has nothing to blend: no render; a palette renders anew.
+    const auto renders = [&log] {
+        return log.messages().filter(QStringLiteral("ImageThread析构")).size();
+    };
+    QTRY_COMPARE(renders(), 1);
+    canvas->startRender(e.info.colorLut, 10);
+    canvas->startRender(e.info.colorLut, 90);
+    const int other = (e.info.colorLut + 1) % 5;
+    canvas->startRender(other, 90);
+    QTRY_COMPARE(renders(), 2);
+    QTRY_COMPARE(canvas->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_RGB32),
+                 renderPalette(e.greyData, e.greyWidth, e.greyHeight, other)
+                     .scaled(shown, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    QTest::qWait(50);
+    QCOMPARE(renders(), 2);
 }
 
 void TestDrawLabel::openingClearsShapesAndPicture()
@@ -354,6 +474,30 @@ void TestDrawLabel::openingClearsShapesAndPicture()
     QVERIFY(canvas->drawnShapes().isEmpty());
     QVERIFY(canvas->previewShape().isEmpty());
     QVERIFY(canvas->pixmap(Qt::ReturnByValue).isNull());
+}
+
+// While the next file is read, the canvas shows nothing of the one it replaces:
+// no picture, no centre, hottest or coldest marks, no temperatures.
+void TestDrawLabel::paintsNothingOfTheFileBeingReplaced()
+{
+    auto *canvas = new TestCanvas(parent);
+    canvas->gateParses = true;
+    ParseEntiy e = makeEntiy(6, 5, warm);
+    e.info.feat.maxPoint = IrPoint();
+    e.info.feat.maxPoint.x = 120;
+    e.info.feat.maxPoint.y = 160;
+    e.info.feat.maxPoint.temp = 365;
+    loadCanvas(canvas, QSize(900, 685), e, QSize(256, 192), Qt::black);
+    auto *blank = new DrawLabel(parent);
+    blank->resize(canvas->size());
+    const QImage nothing = blank->grab().toImage();
+    QVERIFY(canvas->grab().toImage() != nothing);
+
+    canvas->openFile(
+        writeFile(dir.path(), QStringLiteral("next.jpg"), radiometricFile(4, 3, warm, true)));
+    QVERIFY(canvas->isLoading());
+    QVERIFY(!canvas->imageLoaded());
+    QCOMPARE(canvas->grab().toImage(), nothing);
 }
 
 void TestDrawLabel::newestFileWinsWhicheverArrivesFirst_data()
@@ -378,8 +522,8 @@ void TestDrawLabel::newestFileWinsWhicheverArrivesFirst()
     canvas->openFile(
         writeFile(dir.path(), QStringLiteral("newer.jpg"), radiometricFile(7, 2, newer, true)));
     QCOMPARE(canvas->parseGates.size(), 2);
-    QPointer<ParseThread> olderWorker = canvas->parseWorkers.at(0);
-    QPointer<ParseThread> newerWorker = canvas->parseWorkers.at(1);
+    QPointer<LoadThread> olderWorker = canvas->parseWorkers.at(0);
+    QPointer<LoadThread> newerWorker = canvas->parseWorkers.at(1);
 
     if (olderFirst) {
         // While the newer file is still being read, the older result must
@@ -438,36 +582,45 @@ void TestDrawLabel::ignoresInputWhileReading()
     QVERIFY(canvas->drawnShapes().isEmpty());
 }
 
-void TestDrawLabel::newestRenderRequestWins_data()
+// One render of a file runs at a time; requests made meanwhile collapse into
+// the newest, which starts when the running one has delivered.
+void TestDrawLabel::pendingRequestsCollapseToTheNewest()
 {
-    QTest::addColumn<QList<int>>("order");
-    QTest::addColumn<QList<int>>("shownAfter");
-
-    QTest::newRow("in order") << QList<int>{0, 1, 2} << QList<int>{0, 1, 2};
-    QTest::newRow("newest first") << QList<int>{2, 0, 1} << QList<int>{2, 2, 2};
-    QTest::newRow("middle first") << QList<int>{1, 0, 2} << QList<int>{1, 1, 2};
-    QTest::newRow("oldest last") << QList<int>{1, 2, 0} << QList<int>{1, 2, 2};
-}
-
-void TestDrawLabel::newestRenderRequestWins()
-{
-    QFETCH(QList<int>, order);
-    QFETCH(QList<int>, shownAfter);
-
     auto *canvas = new TestCanvas(parent);
     canvas->gateRenders = true;
     setArea(canvas, QSize(900, 685));
-    canvas->onParseEntiy(makeEntiy(6, 5, warm, true)); // request 0, the file's own
-    canvas->startRender(1, 30);                        // request 1
-    canvas->startRender(4, 70);                        // request 2
-    QCOMPARE(canvas->renderGates.size(), 3);
-    const QList<QPointer<ImageThread>> workers = canvas->renderWorkers;
-    for (int i = 0; i < order.size(); ++i) {
-        canvas->renderGates.at(order.at(i))->release();
-        QVERIFY(settle(workers.at(order.at(i))));
-        QCOMPARE(shownColor(*canvas), TestCanvas::renderColor(shownAfter.at(i)));
-    }
+    canvas->onParseEntiy(makeEntiy(6, 5, warm, true)); // the file's own, starts at once
+    canvas->startRender(1, 30);
+    canvas->startRender(2, 50);
+    canvas->startRender(4, 70);
+    QCOMPARE(canvas->renderGates.size(), 1);
+
+    canvas->renderGates.at(0)->release();
+    QVERIFY(settle(canvas->renderWorkers.at(0)));
+    QCOMPARE(shownColor(*canvas), TestCanvas::renderColor(0));
+    QCOMPARE(canvas->renderGates.size(), 2); // only the newest was started
+    canvas->renderGates.at(1)->release();
+    QVERIFY(settle(canvas->renderWorkers.at(1)));
+    QCOMPARE(shownColor(*canvas), TestCanvas::renderColor(1));
+    QCOMPARE(canvas->renderCount, 2);
     QCOMPARE(canvas->scaledSize(), QSize(900, 675));
+}
+
+void TestDrawLabel::repeatedRequestStartsNothing()
+{
+    auto *canvas = new TestCanvas(parent);
+    setArea(canvas, QSize(900, 685));
+    ParseEntiy e = makeEntiy(6, 5, warm, true);
+    e.info.colorLut = 2;
+    e.info.fuseRate = 40;
+    canvas->onParseEntiy(e);
+    QTRY_COMPARE(shownColor(*canvas), TestCanvas::renderColor(0));
+    canvas->startRender(2, 40); // what is shown already
+    QCOMPARE(canvas->renderCount, 1);
+    canvas->startRender(2, 41);
+    canvas->startRender(2, 41);
+    QCOMPARE(canvas->renderCount, 2);
+    QCOMPARE(canvas->renderModes, (QList<int>{ImageThread::FuseMode, ImageThread::FuseMode}));
 }
 
 void TestDrawLabel::renderOfEarlierFileIsDropped()
@@ -480,21 +633,20 @@ void TestDrawLabel::renderOfEarlierFileIsDropped()
 
     canvas->openFile(
         writeFile(dir.path(), QStringLiteral("second.jpg"), radiometricFile(4, 3, warm, true)));
-    // A palette change before the result still renders the first file.
+    // The first file is gone: a palette change while the next is read renders nothing.
     canvas->startRender(2, 50);
-    QCOMPARE(canvas->renderCount, 2);
-    for (int i = 0; i < 2; ++i) {
-        canvas->renderGates.at(i)->release();
-        QVERIFY(settle(canvas->renderWorkers.at(i)));
-        QVERIFY(canvas->pixmap(Qt::ReturnByValue).isNull());
-    }
+    QCOMPARE(canvas->renderCount, 1);
+    canvas->renderGates.at(0)->release();
+    QVERIFY(settle(canvas->renderWorkers.at(0)));
+    QVERIFY(canvas->pixmap(Qt::ReturnByValue).isNull());
 
+    // The next file renders at once, not after the dropped one.
     canvas->parseGates.at(0)->release();
-    QTRY_COMPARE(canvas->renderCount, 3);
+    QTRY_COMPARE(canvas->renderCount, 2);
     QCOMPARE(canvas->currentEntiy().tempWidth, 4);
-    canvas->renderGates.at(2)->release();
-    QVERIFY(settle(canvas->renderWorkers.at(2)));
-    QCOMPARE(shownColor(*canvas), TestCanvas::renderColor(2));
+    canvas->renderGates.at(1)->release();
+    QVERIFY(settle(canvas->renderWorkers.at(1)));
+    QCOMPARE(shownColor(*canvas), TestCanvas::renderColor(1));
 }
 
 void TestDrawLabel::nullRenderKeepsPicture()
@@ -508,6 +660,45 @@ void TestDrawLabel::nullRenderKeepsPicture()
     QVERIFY(settle(canvas->renderWorkers.last()));
     QCOMPARE(shownColor(*canvas), TestCanvas::renderColor(0));
     QCOMPARE(canvas->size(), QSize(900, 675));
+}
+
+// Closing the window while a large file is read must not wait for the read;
+// the worker finishes on its own later and touches nothing of the canvas.
+void TestDrawLabel::closingDoesNotWaitForARead()
+{
+    QSemaphore gate;
+    auto *canvas = new HeldCanvas(parent, &gate);
+    setArea(canvas, QSize(900, 685));
+    canvas->openFile(
+        writeFile(dir.path(), QStringLiteral("large.jpg"), radiometricFile(6, 5, warm, true)));
+    const QPointer<LoadThread> worker = canvas->worker;
+    QVERIFY(worker);
+    QVERIFY(DetachedThreads::running() >= 1);
+
+    // Should the destruction wait anyway, this lets the read go after a while,
+    // and the test fails instead of hanging.
+    std::atomic<bool> done{false};
+    std::atomic<bool> rescued{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 300 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!done) {
+            rescued = true;
+            gate.release();
+        }
+    });
+    delete parent;
+    parent = nullptr;
+    done = true;
+    watchdog.join();
+    QVERIFY2(!rescued, "destroying the canvas waited for the read");
+    QVERIFY(worker);
+    QVERIFY(!DetachedThreads::settle());
+
+    gate.release();
+    QTRY_VERIFY(worker.isNull());
+    QVERIFY(DetachedThreads::settle());
+    parent = new QWidget;
 }
 
 QTEST_MAIN(TestDrawLabel)

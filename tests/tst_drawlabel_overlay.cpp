@@ -5,6 +5,7 @@
 #include "drawlabel.h"
 #include "formatminmax.h"
 #include "formattemperature.h"
+#include "textmetrics.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -190,7 +191,9 @@ void TestDrawLabelOverlay::markerPaintsBoxAtLabelPlace()
         QFont font = painter.font();
         font.setPointSize(font.pointSize() + 5);
         painter.setFont(font);
-        const QFontMetrics metrics = painter.fontMetrics();
+        // Qt 5's line height on either Qt (tst_textmetrics holds it to
+        // QFontMetrics on Qt 5).
+        const TextMetrics metrics(painter.font(), painter.device());
         const int tw = metrics.horizontalAdvance(text);
         const int th = metrics.height();
         const QPoint at = canvas->mapPoint(cell, false);

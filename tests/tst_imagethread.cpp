@@ -1,5 +1,7 @@
 #include "colortables.h"
+#include "fusion.h"
 #include "imagethread.h"
+#include "smoothscale.h"
 
 #include <QPointer>
 #include <QRandomGenerator>
@@ -71,12 +73,12 @@ QImage literalFused(QImage photo, const QByteArray &grey, int width, int height,
     QImage p = literalThermal(grey, width, height, palette);
     if (p.sizeInBytes() < 1 || photo.sizeInBytes() < 1)
         return QImage();
+    // Qt 5.15's smooth scaling, which tst_smoothscale holds to Qt 5's own
+    // pictures on either Qt.
     if (p.sizeInBytes() > photo.sizeInBytes())
-        p = p.scaled(photo.width(), photo.height(), Qt::IgnoreAspectRatio,
-                     Qt::SmoothTransformation);
+        p = smoothScaled(p, photo.width(), photo.height());
     else
-        photo =
-            photo.scaled(p.width(), p.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        photo = smoothScaled(photo, p.width(), p.height());
     const float k = float(rate) / 100.0f;
     const float j = 1.0f - k;
     auto channel = [&](int b, int a) {
@@ -163,6 +165,11 @@ private slots:
     void deliversOnce_data();
     void deliversOnce();
     void concurrentRenders();
+    void photoAtFusionSizeBlendsTheSame_data();
+    void photoAtFusionSizeBlendsTheSame();
+    void reusedPaletteBlendsTheSame();
+    void thermalModeDeliversThePalettePicture();
+    void deliversAtTheDisplaySize();
 };
 
 void TestImageThread::thermalNull_data()
@@ -460,6 +467,110 @@ void TestImageThread::concurrentRenders()
     QCOMPARE(int(count.size()), ColorLutCount);
     for (const auto &c : count)
         QCOMPARE(c.second, 1);
+}
+
+void TestImageThread::photoAtFusionSizeBlendsTheSame_data()
+{
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<QSize>("photo");
+    QTest::addColumn<QSize>("grey");
+    QTest::addColumn<QSize>("fusion");
+
+    QTest::newRow("photo larger") << QImage::Format_RGB32 << QSize(96, 128) << QSize(48, 64)
+                                  << QSize(48, 64);
+    QTest::newRow("photo smaller")
+        << QImage::Format_RGB32 << QSize(30, 20) << QSize(48, 64) << QSize(30, 20);
+    QTest::newRow("equal bytes, other shape")
+        << QImage::Format_RGB32 << QSize(40, 20) << QSize(20, 40) << QSize(20, 40);
+    QTest::newRow("more pixels, fewer bytes")
+        << QImage::Format_Grayscale8 << QSize(60, 60) << QSize(40, 30) << QSize(60, 60);
+    QTest::newRow("grey photo larger")
+        << QImage::Format_Grayscale8 << QSize(100, 100) << QSize(30, 20) << QSize(30, 20);
+    QTest::newRow("three bytes a pixel")
+        << QImage::Format_RGB888 << QSize(81, 47) << QSize(33, 25) << QSize(33, 25);
+    QTest::newRow("premultiplied alpha")
+        << QImage::Format_ARGB32_Premultiplied << QSize(64, 48) << QSize(31, 17) << QSize(31, 17);
+}
+
+// Bringing the photo to the fusion size once per file changes no pixel of
+// any blend.
+void TestImageThread::photoAtFusionSizeBlendsTheSame()
+{
+    QFETCH(QImage::Format, format);
+    QFETCH(QSize, photo);
+    QFETCH(QSize, grey);
+    QFETCH(QSize, fusion);
+    const QImage picture = randomPhoto(format, photo.width(), photo.height(), 11);
+    const QByteArray bytes = randomGrey(grey.width(), grey.height(), 12);
+    const QSize size = fusionSize(picture, grey);
+    QCOMPARE(size, fusion);
+    const QImage prepared = toFusionSize(picture, size);
+    QCOMPARE(prepared.size(), fusion);
+    for (const int rate : {0, 37, 100}) {
+        const QImage once = fused(prepared, bytes, grey.width(), grey.height(), 1, rate);
+        const QImage every = fused(picture, bytes, grey.width(), grey.height(), 1, rate);
+        QCOMPARE(once.size(), fusion);
+        QVERIFY2(firstDifference(once, every).isEmpty(), qPrintable(firstDifference(once, every)));
+    }
+}
+
+// A slider step of the same palette blends the kept palette picture.
+void TestImageThread::reusedPaletteBlendsTheSame()
+{
+    for (const QSize photoSize : {QSize(96, 128), QSize(20, 30)}) {
+        const QImage photo =
+            randomPhoto(QImage::Format_RGB32, photoSize.width(), photoSize.height(), 21);
+        const QByteArray grey = randomGrey(48, 64, 22);
+        ImageThread first(ImageThread::FuseMode);
+        first.setFuseData(photo, grey, 48, 64, int(ColorLut::Iron), 10);
+        first.start();
+        first.wait();
+        const QImage kept = first.usedThermal();
+        QCOMPARE(kept.size(), fusionSize(photo, QSize(48, 64)));
+
+        ImageThread next(ImageThread::FuseMode);
+        next.setFuseData(photo, grey, 48, 64, int(ColorLut::Iron), 73);
+        next.setReusableThermal(kept);
+        const QImage reused = next.renderFused();
+        QCOMPARE(reused, fused(photo, grey, 48, 64, int(ColorLut::Iron), 73));
+    }
+}
+
+void TestImageThread::thermalModeDeliversThePalettePicture()
+{
+    const QByteArray grey = randomGrey(24, 32, 31);
+    ImageThread thread(ImageThread::ThermalMode);
+    thread.setFuseData(QImage(), grey, 24, 32, int(ColorLut::Cool), 35);
+    QImage received;
+    connect(
+        &thread, &ImageThread::availableFuse, &thread,
+        [&](ImageThread *, QImage picture) { received = picture; }, Qt::DirectConnection);
+    thread.start();
+    thread.wait();
+    QCOMPARE(received, literalThermal(grey, 24, 32, int(ColorLut::Cool)));
+    QCOMPARE(thread.usedThermal(), received);
+}
+
+// The worker scales as the canvas used to, without smoothing, so the shown
+// pixels are those of before.
+void TestImageThread::deliversAtTheDisplaySize()
+{
+    const QImage photo = randomPhoto(QImage::Format_RGB32, 48, 64, 41);
+    const QByteArray grey = randomGrey(24, 32, 42);
+    for (const QSize display : {QSize(513, 685), QSize(24, 32), QSize(7, 9)}) {
+        ImageThread thread(ImageThread::FuseMode);
+        thread.setFuseData(photo, grey, 24, 32, int(ColorLut::Spectra), 50);
+        thread.setDisplaySize(display);
+        const QImage full = thread.renderFused();
+        QImage received;
+        connect(
+            &thread, &ImageThread::availableFuse, &thread,
+            [&](ImageThread *, QImage picture) { received = picture; }, Qt::DirectConnection);
+        thread.start();
+        thread.wait();
+        QCOMPARE(received, full.scaled(display, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        QCOMPARE(received.size(), display);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestImageThread)

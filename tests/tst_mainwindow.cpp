@@ -1,16 +1,21 @@
+#include "canvasfixture.h"
+#include "detachedthreads.h"
 #include "drawlabel.h"
 #include "formattemperature.h"
 #include "parsetools.h"
 #include "samplegenerator.h"
 #include "widget.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSlider>
@@ -103,6 +108,64 @@ QVariant storedValue(const QString &key)
     return QSettings(QStringLiteral("./parse.ini"), QSettings::IniFormat).value(key);
 }
 
+void store(const QString &key, const QVariant &value)
+{
+    QSettings(QStringLiteral("./parse.ini"), QSettings::IniFormat).setValue(key, value);
+}
+
+int warm(int x, int y)
+{
+    return 200 + x + 3 * y;
+}
+
+const char *const PaletteBars[] = {":/res/ic_spectrum.png", ":/res/ic_iron.png",
+                                   ":/res/ic_cool.png", ":/res/ic_white.png", ":/res/ic_black.png"};
+
+QImage paletteBarShown(QWidget &w)
+{
+    return child<QLabel>(w, "content_corlorlut_label")
+        ->pixmap(Qt::ReturnByValue)
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage paletteBar(int palette)
+{
+    return QImage(PaletteBars[palette]).convertToFormat(QImage::Format_ARGB32);
+}
+
+int rendersIn(const LogCapture &log)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return log.messages().filter(QStringLiteral("ImageThread析构")).size();
+}
+
+int luminance(QRgb c)
+{
+    return (299 * qRed(c) + 587 * qGreen(c) + 114 * qBlue(c)) / 1000;
+}
+
+// The largest difference in brightness between the ground of an area (its
+// most common colour) and any pixel on it: text must stand out.
+int contrastIn(const QImage &image, const QRect &area)
+{
+    QMap<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    int contrast = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        contrast = qMax(contrast, qAbs(luminance(it.key()) - luminance(ground)));
+    return contrast;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -111,8 +174,17 @@ class TestMainWindow : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void startWithStoredLanguage_data();
     void startWithStoredLanguage();
+    void firstStartFollowsTheSystemLanguage_data();
+    void firstStartFollowsTheSystemLanguage();
+    void languageProbe();
+    void paletteSelectorShowsTheFilesPalette();
+    void unknownPaletteShowsTheGreyScale();
+    void failedOpenLeavesNothingOfThePreviousFile();
+    void fileDialogsAreReadable_data();
+    void fileDialogsAreReadable();
     void languageZeroKeepsFormTextsUntilSwitched();
     void openValuesUnitPaletteAndSave();
     void failedFileWarnsAndKeepsSavingDisabled();
@@ -144,6 +216,19 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     QFile::remove(QStringLiteral("./parse.ini"));
+    // Without a stored language the window follows the system's; the tests
+    // pretend an English one, except where they say otherwise.
+    if (!qEnvironmentVariableIsSet("CALIDRA_LANGUAGE_PROBE"))
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void TestMainWindow::cleanup()
+{
+    // Workers of the window just closed finish on their own.
+    if (!QTest::qWaitFor([] { return DetachedThreads::running() == 0; }, 10000))
+        qWarning("a worker is still running");
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestMainWindow::openThroughDialog(Widget &w, const QString &path, FileDialogAnswer *seen)
@@ -156,19 +241,34 @@ void TestMainWindow::openThroughDialog(Widget &w, const QString &path, FileDialo
 void TestMainWindow::startWithStoredLanguage_data()
 {
     QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("system");
     QTest::addColumn<int>("comboIndex");
     QTest::addColumn<QString>("fusionLabel");
     QTest::addColumn<int>("storedAfter");
     QTest::addColumn<QString>("openCaption");
-    QTest::newRow("none") << QVariant() << -1 << "融合率：" << -1 << "Open file";
-    QTest::newRow("0") << QVariant(0) << 0 << "融合度：" << 0 << "打开文件";
-    QTest::newRow("1") << QVariant(1) << 1 << " Fusion：" << 1 << "Open file";
-    QTest::newRow("7") << QVariant(7) << -1 << "融合率：" << -1 << "Open file";
+    // Without a choice of its own the window takes the system's language,
+    // shows it in the box and speaks it everywhere, dialogs included.
+    QTest::newRow("none, English system")
+        << QVariant() << "en_US" << 1 << " Fusion：" << 1 << "Open file";
+    QTest::newRow("none, Chinese system")
+        << QVariant() << "zh_CN" << 0 << "融合度：" << 0 << "打开文件";
+    QTest::newRow("none, other system")
+        << QVariant() << "de_DE" << 1 << " Fusion：" << 1 << "Open file";
+    QTest::newRow("0") << QVariant(0) << "en_US" << 0 << "融合度：" << 0 << "打开文件";
+    QTest::newRow("1") << QVariant(1) << "zh_CN" << 1 << " Fusion：" << 1 << "Open file";
+    QTest::newRow("7, Chinese system")
+        << QVariant(7) << "zh_TW" << 0 << "融合度：" << 0 << "打开文件";
+    QTest::newRow("7, English system")
+        << QVariant(7) << "en_GB" << 1 << " Fusion：" << 1 << "Open file";
+    QTest::newRow("-1, English system")
+        << QVariant(-1) << "en_US" << 1 << " Fusion：" << 1 << "Open file";
+    QTest::newRow("not a number") << QVariant("x") << "zh_CN" << 0 << "融合度：" << 0 << "打开文件";
 }
 
 void TestMainWindow::startWithStoredLanguage()
 {
     QFETCH(QVariant, stored);
+    QFETCH(QString, system);
     QFETCH(int, comboIndex);
     QFETCH(QString, fusionLabel);
     QFETCH(int, storedAfter);
@@ -176,6 +276,7 @@ void TestMainWindow::startWithStoredLanguage()
     if (stored.isValid())
         QSettings(QStringLiteral("./parse.ini"), QSettings::IniFormat)
             .setValue("/language/value", stored);
+    QLocale::setDefault(QLocale(system));
     {
         Widget w;
         QCOMPARE(w.windowTitle(), QString("IR Calidra"));
@@ -421,6 +522,251 @@ void TestMainWindow::drawModeButtonsSelectOneIcon()
                      expected.convertToFormat(QImage::Format_ARGB32));
         }
     }
+}
+
+// A first start in a process of its own whose only language setting is LANG,
+// as a user's session would have it; the locale need not be installed.
+void TestMainWindow::firstStartFollowsTheSystemLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("zh_CN") << "zh_CN.UTF-8"
+                           << "index 0|中文|融合度：|打开文件|点 (1)|stored 0";
+    QTest::newRow("en_US") << "en_US.UTF-8"
+                           << "index 1|English| Fusion：|Open file|Point (1)|stored 1";
+}
+
+void TestMainWindow::firstStartFollowsTheSystemLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, expected);
+    QTemporaryDir home;
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE", "LC_CTYPE"})
+        env.remove(QString::fromLatin1(name));
+    env.insert("LANG", lang);
+    env.insert("CALIDRA_LANGUAGE_PROBE", "1");
+    probe.setProcessEnvironment(env);
+    probe.setWorkingDirectory(home.path());
+    probe.start(QCoreApplication::applicationFilePath(), {"languageProbe"});
+    QVERIFY(probe.waitForFinished(60000));
+    const QString output = QString::fromUtf8(probe.readAllStandardOutput());
+    QCOMPARE(probe.exitCode(), 0);
+    const QRegularExpression line(QStringLiteral("PROBE (.*)\n"));
+    const QRegularExpressionMatch match = line.match(output);
+    QVERIFY2(match.hasMatch(), qPrintable(output));
+    QCOMPARE(match.captured(1), expected);
+}
+
+// Runs only inside firstStartFollowsTheSystemLanguage's own process.
+void TestMainWindow::languageProbe()
+{
+    if (!qEnvironmentVariableIsSet("CALIDRA_LANGUAGE_PROBE"))
+        QSKIP("run by firstStartFollowsTheSystemLanguage in a process of its own");
+    QVERIFY(QDir::setCurrent(QProcessEnvironment::systemEnvironment().value("PWD", ".")));
+    QFile::remove(QStringLiteral("./parse.ini"));
+    QString caption;
+    {
+        Widget w;
+        FileDialogAnswer seen;
+        openThroughDialog(w, QString(), &seen);
+        caption = seen.caption;
+        auto *language = child<QComboBox>(w, "title_bar_language");
+        const QStringList parts = {
+            QStringLiteral("index %1").arg(language->currentIndex()),
+            language->currentText(),
+            text(w, "device_model_fuse_label"),
+            caption,
+            child<QPushButton>(w, "draw_mode_point")->toolTip(),
+        };
+        std::printf("PROBE %s|stored %d\n", qPrintable(parts.join('|')),
+                    storedValue("/language/value").toInt());
+    }
+    std::fflush(stdout);
+}
+
+// The selector shows the file's palette, and the file is rendered once.
+void TestMainWindow::paletteSelectorShowsTheFilesPalette()
+{
+    // IRON, fusion rate 60: both differ from what the window starts with.
+    const QString iron = canvastest::writeFile(dir.path(), QStringLiteral("iron.jpg"),
+                                               canvastest::radiometricFile(6, 5, warm, true));
+    const ParseEntiy expected = ParseTools::parseFile(iron);
+    QCOMPARE(expected.info.colorLut, 1);
+    QCOMPARE(expected.info.fuseRate, 60);
+
+    Widget w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *palette = child<QComboBox>(w, "device_colorlut");
+    auto *canvas = child<DrawLabel>(w, "content_image");
+    LogCapture log;
+    w.openPath(iron);
+    QTRY_VERIFY(child<QPushButton>(w, "content_bar_save")->isEnabled());
+    QCOMPARE(palette->currentIndex(), 1);
+    QCOMPARE(child<QSlider>(w, "device_model_fuse_seekbar")->value(), 60);
+    QCOMPARE(paletteBarShown(w), paletteBar(1));
+    QTRY_VERIFY(!canvas->pixmap(Qt::ReturnByValue).isNull());
+    QTest::qWait(100);
+    QCOMPARE(rendersIn(log), 1);
+
+    // The same for the shipped-like sample, IRON at the slider's own rate.
+    w.openPath(sample);
+    QTRY_VERIFY(child<QPushButton>(w, "content_bar_save")->isEnabled());
+    QCOMPARE(palette->currentText(),
+             palette->itemText(ParseTools::parseFile(sample).info.colorLut));
+
+    // Choosing another palette afterwards renders it.
+    QTRY_COMPARE(rendersIn(log), 2);
+    palette->setCurrentIndex(3);
+    QTRY_COMPARE(rendersIn(log), 3);
+    QCOMPARE(paletteBarShown(w), paletteBar(3));
+}
+
+// A palette number no selector entry has: the selector shows none, and the bar
+// shows the grey scale the picture is rendered with.
+void TestMainWindow::unknownPaletteShowsTheGreyScale()
+{
+    QByteArray bytes = canvastest::radiometricFile(6, 5, warm, true);
+    const QByteArray seven = canvastest::i32(7);
+    bytes.replace(bytes.size() - 12, 4, seven);
+    const QString odd = canvastest::writeFile(dir.path(), QStringLiteral("odd.jpg"), bytes);
+    QCOMPARE(ParseTools::parseFile(odd).info.colorLut, 7);
+
+    Widget w;
+    w.openPath(odd);
+    QTRY_VERIFY(child<QPushButton>(w, "content_bar_save")->isEnabled());
+    QCOMPARE(child<QComboBox>(w, "device_colorlut")->currentIndex(), -1);
+    QCOMPARE(paletteBarShown(w), paletteBar(3));
+}
+
+// After a failed open the panel pairs the failed file's name with nothing of
+// the previous file, and the controls cannot bring its picture back.
+void TestMainWindow::failedOpenLeavesNothingOfThePreviousFile()
+{
+    const QString broken = dir.filePath("cut.jpg");
+    QFile f(broken);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(SampleGenerator::generate(3, true).left(20000));
+    f.close();
+
+    Widget w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *canvas = child<DrawLabel>(w, "content_image");
+    auto *thumbnail = child<QLabel>(w, "device_scene_label");
+    w.openPath(sample);
+    QTRY_VERIFY(!canvas->pixmap(Qt::ReturnByValue).isNull());
+    QVERIFY(!thumbnail->pixmap(Qt::ReturnByValue).isNull());
+    QCOMPARE(paletteBarShown(w), paletteBar(1));
+    const QImage startBar = paletteBar(0);
+
+    LogCapture log;
+    QString title, message;
+    answerMessageBox(&title, &message);
+    w.openPath(broken);
+    QTRY_VERIFY(!message.isEmpty());
+    QCOMPARE(text(w, "device_filename_value"), QString("cut.jpg"));
+    for (const char *value :
+         {"device_emissivity_value", "device_time_value", "device_max_value", "device_min_value",
+          "device_spot_value", "content_corlorlut_max_label", "content_corlorlut_min_label"})
+        QVERIFY2(text(w, value).isEmpty(), value);
+    QVERIFY(thumbnail->pixmap(Qt::ReturnByValue).isNull());
+    QCOMPARE(paletteBarShown(w), startBar); // as at start, beside the empty selector's first entry
+    QVERIFY(canvas->pixmap(Qt::ReturnByValue).isNull());
+    QVERIFY(!child<QPushButton>(w, "content_bar_save")->isEnabled());
+
+    child<QSlider>(w, "device_model_fuse_seekbar")->setValue(20);
+    child<QComboBox>(w, "device_colorlut")->setCurrentIndex(4);
+    QTest::qWait(200);
+    QCOMPARE(rendersIn(log), 0);
+    QVERIFY(canvas->pixmap(Qt::ReturnByValue).isNull());
+    QCOMPARE(paletteBarShown(w), startBar);
+}
+
+void TestMainWindow::fileDialogsAreReadable_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("open, Chinese") << false << 0 << "打开文件";
+    QTest::newRow("open, English") << false << 1 << "Open file";
+    QTest::newRow("save, Chinese") << true << 0 << "Save picture";
+    QTest::newRow("save, English") << true << 1 << "Save picture";
+}
+
+// The file dialogs keep the ordinary look instead of the window's black: the
+// names in the file list stand out from their ground. The open dialog lists
+// JPEGs whatever the letter case of their ending.
+void TestMainWindow::fileDialogsAreReadable()
+{
+    QFETCH(bool, save);
+    QFETCH(int, language);
+    QFETCH(QString, caption);
+    QTemporaryDir folder;
+    for (const char *name : {"lower.jpg", "UPPER.JPG", "mixed.Jpeg", "notes.txt"})
+        canvastest::writeFile(folder.path(), QString::fromLatin1(name), QByteArray("x"));
+    store("/language/value", language);
+    store("/folder/value", folder.path());
+    store("/save/value", folder.path());
+
+    Widget w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    if (save) {
+        w.openPath(sample);
+        QTRY_VERIFY(child<QPushButton>(w, "content_bar_save")->isEnabled());
+    }
+    QString seenCaption;
+    QStringList listed;
+    int contrast = -1;
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog)
+            return;
+        // Whatever is seen, the dialog is closed, so a failure cannot hang.
+        struct Close
+        {
+            QFileDialog *dialog;
+            ~Close() { dialog->reject(); }
+        } close{dialog};
+        seenCaption = dialog->windowTitle();
+        QAbstractItemView *view = nullptr;
+        for (const char *name : {"listView", "treeView"}) {
+            auto *v = dialog->findChild<QAbstractItemView *>(QString::fromLatin1(name));
+            if (v && v->isVisible())
+                view = v;
+        }
+        if (!view)
+            return;
+        const int expectedRows = save ? 2 : 3; // the save dialog lists *.jpg only
+        if (!QTest::qWaitFor(
+                [&] { return view->model()->rowCount(view->rootIndex()) >= expectedRows; }, 5000))
+            return;
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        const QModelIndex first = view->model()->index(0, 0, view->rootIndex());
+        const QImage grab =
+            view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The name, right of the icon.
+        const int icon = view->iconSize().isValid()
+                             ? view->iconSize().width()
+                             : view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+        QRect textArea = view->visualRect(first);
+        textArea.setLeft(textArea.left() + icon + 12);
+        contrast = contrastIn(grab, textArea.intersected(grab.rect()));
+    });
+    QTest::mouseClick(child<QPushButton>(w, save ? "content_bar_save" : "content_bar_open"),
+                      Qt::LeftButton);
+    QTRY_VERIFY(!seenCaption.isEmpty());
+    QCOMPARE(seenCaption, caption);
+    QVERIFY2(contrast > 100, qPrintable(QString::number(contrast)));
+    listed.sort();
+    if (save)
+        QCOMPARE(listed, (QStringList{"UPPER.JPG", "lower.jpg"}));
+    else
+        QCOMPARE(listed, (QStringList{"UPPER.JPG", "lower.jpg", "mixed.Jpeg"}));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -441,8 +441,8 @@ void TestMeasurement::copiesKeepShapeButNotCells()
 
 void TestMeasurement::noDisplaySizeYieldsNoCells()
 {
-    // A valid file without a photo gets no picture, so nothing fixes the
-    // display size: cells cannot be mapped and nothing divides by zero.
+    // Until the first picture of a file is shown nothing fixes the display
+    // size: cells cannot be mapped and nothing divides by zero.
     DrawLabel canvas;
     setArea(&canvas, QSize(900, 685));
     canvas.onParseEntiy(makeEntiy(24, 32, noise));
@@ -450,6 +450,7 @@ void TestMeasurement::noDisplaySizeYieldsNoCells()
     QCOMPARE(canvas.scaledSize(), QSize(0, 0));
     QCOMPARE(canvas.mapPoint(QPointF(100, 100), true), QPoint(0, 0));
     QVERIFY(canvas.cellsOf(rect(QRectF(10, 10, 50, 50)), false).isEmpty());
+    QVERIFY(settleDetached()); // its picture is on the way
 }
 
 QTEST_MAIN(TestMeasurement)

@@ -67,6 +67,7 @@ void TestMeasurementTools::cleanup()
     delete parent;
     parent = nullptr;
     canvas = nullptr;
+    QVERIFY(settleDetached());
 }
 
 void TestMeasurementTools::sizeChecks_data()

@@ -185,6 +185,10 @@ void TestRenderCommand::writesPicture_data()
     QTest::newRow("thermal only without photo")
         << QString("no photo") << QStringList{"--thermal-only", "--palette", "0"} << 0 << -1
         << true;
+    // Nothing to blend with: the palette picture, as the viewer shows it.
+    QTest::newRow("no photo") << QString("no photo") << QStringList() << -1 << -1 << true;
+    QTest::newRow("no photo, rate given")
+        << QString("no photo") << QStringList{"--fuse", "20"} << -1 << 20 << true;
 }
 
 // The PNG holds exactly what the viewer's renderer gives for the file.
@@ -322,7 +326,6 @@ void TestRenderCommand::refuses_data()
     QTest::newRow("missing file") << QStringList{"missing", "-o", "OUT"} << 1;
     QTest::newRow("not a jpeg") << QStringList{"not a jpeg", "-o", "OUT"} << 1;
     QTest::newRow("cut short") << QStringList{"cut short", "-o", "OUT"} << 1;
-    QTest::newRow("no photo") << QStringList{"no photo", "-o", "OUT"} << 1;
     QTest::newRow("cannot write") << QStringList{"full", "-o", "unwritable"} << 1;
 }
 

@@ -4,10 +4,11 @@
 // Helpers for the canvas tests: parse results built in memory, a canvas with
 // a known area and picture, synthesized mouse input and captured log lines.
 
+#include "detachedthreads.h"
 #include "drawlabel.h"
 #include "imagethread.h"
+#include "loadthread.h"
 #include "logcapture.h"
-#include "parsethread.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -19,6 +20,7 @@
 #include <QResizeEvent>
 #include <QSemaphore>
 #include <QStringList>
+#include <QTest>
 #include <QtEndian>
 #include <functional>
 #include <memory>
@@ -38,8 +40,7 @@ inline QByteArray matrixBytes(int width, int height, const CellFunction &tenths)
     return bytes;
 }
 
-// A valid record with the given matrix; a visible photo only when asked for,
-// so that no render is started unless a test wants one.
+// A valid record with the given matrix; a visible photo only when asked for.
 inline ParseEntiy makeEntiy(int tempWidth, int tempHeight, const CellFunction &tenths,
                             bool withPhoto = false)
 {
@@ -125,13 +126,28 @@ inline void setArea(DrawLabel *canvas, const QSize &area)
     QApplication::sendEvent(canvas, &event);
 }
 
-// Area, record and a shown picture, as after a render delivered.
+// Area, record and a shown picture, as after a render delivered. A record
+// without a photo starts no render here, so the picture stays the test's own.
 inline void loadCanvas(DrawLabel *canvas, const QSize &area, const ParseEntiy &e,
                        const QSize &picture, const QColor &color = Qt::black)
 {
     setArea(canvas, area);
-    canvas->onParseEntiy(e);
+    LoadedFile file = LoadedFile::prepare(e);
+    if (e.cameraImage.isNull())
+        file.pictureSize = QSize();
+    canvas->onLoaded(file);
     canvas->showPicture(filledPixmap(picture, color));
+}
+
+// Waits for every detached worker to finish and be deleted: none may still run
+// when the test program tears the application down.
+inline bool settleDetached()
+{
+    const bool finished =
+        QTest::qWaitFor([] { return DetachedThreads::running() == 0; }, 10000);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return finished;
 }
 
 inline void mouse(QWidget *widget, QEvent::Type type, const QPoint &pos,
@@ -154,20 +170,17 @@ inline void drag(QWidget *widget, const QList<QPoint> &points,
     mouse(widget, QEvent::MouseButtonRelease, points.last(), button);
 }
 
-// A parse worker that starts reading only when the test lets it.
-class GatedParseThread : public ParseThread
+// A load worker that starts reading only when the test lets it.
+class GatedLoadThread : public LoadThread
 {
 public:
-    GatedParseThread(const QString &path, QObject *parent, QSemaphore *gate)
-        : ParseThread(path, parent), gate(gate)
-    {
-    }
+    GatedLoadThread(const QString &path, QSemaphore *gate) : LoadThread(path), gate(gate) {}
 
 protected:
     void run() override
     {
         gate->acquire();
-        ParseThread::run();
+        LoadThread::run();
     }
 
 private:
@@ -225,6 +238,8 @@ public:
                 testCanvas->finishWorkers();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!settleDetached())
+            qWarning("a detached worker is still running");
     }
 
     bool gateParses = false;
@@ -238,7 +253,8 @@ public:
 
     QList<QSemaphore *> parseGates;
     QList<QSemaphore *> renderGates;
-    QList<QPointer<ParseThread>> parseWorkers;
+    QList<QPointer<LoadThread>> parseWorkers;
+    QList<int> renderModes;
     QList<QPointer<ImageThread>> renderWorkers;
     int renderCount = 0;
 
@@ -247,21 +263,23 @@ public:
     using DrawLabel::drawTextBox;
 
 protected:
-    ParseThread *newParseThread(const QString &path) override
+    LoadThread *newLoadThread(const QString &path) override
     {
-        ParseThread *worker = nullptr;
+        LoadThread *worker = nullptr;
         if (gateParses) {
             parseGates.append(newGate());
-            worker = new GatedParseThread(path, this, parseGates.last());
+            worker = new GatedLoadThread(path, parseGates.last());
         } else {
-            worker = DrawLabel::newParseThread(path);
+            // Without the area: pictures come from the render workers below.
+            worker = new LoadThread(path);
         }
         parseWorkers.append(worker);
         return track(worker);
     }
 
-    ImageThread *newImageThread() override
+    ImageThread *newImageThread(int mode) override
     {
+        renderModes.append(mode);
         QImage picture;
         if (!renderSize.isEmpty()) {
             picture = QImage(renderSize, QImage::Format_RGB32);
