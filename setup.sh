@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Installs what IR Calidra needs, builds it, and then either starts the viewer
-# ("run", Qt 5) or runs the whole test suite three times ("test"): Qt 5 Release
-# in build/, Qt 5 with ASan and UBSan in build-asan/, Qt 6 Release in build-qt6/.
+# ("run", Qt 5), runs the whole test suite three times ("test": Qt 5 Release
+# in build/, Qt 5 with ASan and UBSan in build-asan/, Qt 6 Release in build-qt6/),
+# or runs the benchmarks ("bench").
 # Safe to run again: installed packages are skipped and builds are incremental.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-}
 case "$mode" in
-run | test) ;;
+run | test | bench) ;;
 *)
-    echo "usage: bash setup.sh run|test" >&2
+    echo "usage: bash setup.sh run|test|bench" >&2
     exit 2
     ;;
 esac
@@ -23,6 +24,11 @@ packages=(cmake g++ make pkg-config qtbase5-dev qtbase5-dev-tools fonts-wqy-micr
     fonts-wqy-zenhei libtiff-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick
     desktop-file-utils clang libclang-rt-14-dev qt6-base-dev qt6-base-dev-tools libqt6gui6
     libqt6test6)
+# Only the benchmarks use these: the Python yardstick of bench/batch.
+bench_packages=(python3-numpy python3-pil)
+if [ "$mode" = bench ]; then
+    packages+=("${bench_packages[@]}")
+fi
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -58,6 +64,10 @@ if [ "$mode" = run ]; then
 fi
 
 export QT_QPA_PLATFORM=offscreen
+if [ "$mode" = bench ]; then
+    bench/run
+    exec bench/batch
+fi
 suite() { # label, dir, extra cmake arguments...: builds and runs the suite, with timings
     local label=$1 dir=$2
     shift 2

@@ -1,5 +1,6 @@
 #include "clitool.h"
 
+#include "batchcommand.h"
 #include "exportcommand.h"
 #include "imagebudget.h"
 #include "infocommand.h"
@@ -8,12 +9,22 @@
 #include "samplecommand.h"
 
 #include <QCommandLineParser>
+#include <QGuiApplication>
 #include <QtGlobal>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace {
+
+// Passes on only what stops the program; the platform's start-up warnings (no
+// runtime folder on a server, say) say nothing about the user's files.
+void startUpHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
 
 // Every command, in the order the usage lists them.
 std::vector<std::unique_ptr<CliCommand>> commands()
@@ -24,6 +35,7 @@ std::vector<std::unique_ptr<CliCommand>> commands()
     all.push_back(std::make_unique<RenderCommand>());
     all.push_back(std::make_unique<MeasureCommand>());
     all.push_back(std::make_unique<ExportCommand>());
+    all.push_back(std::make_unique<BatchCommand>());
     return all;
 }
 
@@ -45,6 +57,24 @@ QString CliTool::usage()
     text += QStringLiteral("  --help, --version\n"
                            "'calidra-cli COMMAND --help' describes a command and its options.\n");
     return text;
+}
+
+std::unique_ptr<QCoreApplication> CliTool::application(int &argc, char **argv)
+{
+    bool drawsText = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        drawsText = drawsText || arg == "--legend" || arg == "-legend";
+    }
+    if (!drawsText)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    // Nothing is ever shown, and a platform set for a desktop would fail
+    // on a server without a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QtMessageHandler previous = qInstallMessageHandler(startUpHandler);
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    return app;
 }
 
 int CliTool::run(const QStringList &args)

@@ -1,9 +1,10 @@
 #include "clitool.h"
 
 #include <QCoreApplication>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    return CliTool::run(app.arguments());
+    const std::unique_ptr<QCoreApplication> app = CliTool::application(argc, argv);
+    return CliTool::run(app->arguments());
 }

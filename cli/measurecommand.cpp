@@ -4,18 +4,15 @@
 #include "meanmatrix.h"
 #include "measurementrow.h"
 #include "measurementtable.h"
-#include "minmaxsearch.h"
+#include "measureshape.h"
 #include "parsetools.h"
 #include "rawmatrix.h"
 #include "shapeargument.h"
-#include "shapecells.h"
 #include "unitoption.h"
 
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <algorithm>
 
 namespace {
 
@@ -72,33 +69,6 @@ QJsonObject describe(const ShapeArgument &shape, const MeasurementRow &row, Temp
     return object;
 }
 
-// The shape as the canvas would measure it if it showed the matrix at one
-// pixel per cell; nothing of it outside the matrix.
-DrawPath measureShape(const ShapeArgument &shape, const ParseEntiy &entiy, const MeanMatrix &means)
-{
-    const QSize size(entiy.tempWidth, entiy.tempHeight);
-    const ViewMapping mapping(size, size);
-    const RawMatrix matrix(entiy);
-    QList<QPoint> cells;
-    DrawPath drawn;
-    if (shape.kind() == ShapeKind::Point) {
-        const QPoint p = shape.point();
-        if (matrix.contains(p.x(), p.y()))
-            cells.append(mapping.toMatrix(p));
-        drawn = DrawPath(cells.value(0));
-    } else {
-        drawn = DrawPath(shape.path());
-        cells = ShapeCells::within(drawn.path, shape.outlineOnly(), mapping);
-    }
-    cells.erase(std::remove_if(cells.begin(), cells.end(),
-                               [&](const QPoint &c) { return !matrix.contains(c.x(), c.y()); }),
-                cells.end());
-    drawn.points = cells;
-    drawn.minMax = findMinMax(cells, means, entiy.info.deviceUnit);
-    drawn.measurement = ShapeMeasurement::of(shape.kind(), drawn.path, cells, mapping, matrix);
-    return drawn;
-}
-
 } // namespace
 
 QString MeasureCommand::description() const
@@ -122,21 +92,7 @@ QString MeasureCommand::description() const
 void MeasureCommand::addOptions(QCommandLineParser &parser) const
 {
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A radiometric JPEG."));
-    parser.addOption(QCommandLineOption(QStringLiteral("point"), QStringLiteral("A single cell."),
-                                        QStringLiteral("X,Y")));
-    parser.addOption(QCommandLineOption(QStringLiteral("line"),
-                                        QStringLiteral("A straight line between two cells."),
-                                        QStringLiteral("X1,Y1,X2,Y2")));
-    parser.addOption(QCommandLineOption(QStringLiteral("rect"),
-                                        QStringLiteral("A rectangle, outline and inside."),
-                                        QStringLiteral("X,Y,W,H")));
-    parser.addOption(QCommandLineOption(QStringLiteral("oval"),
-                                        QStringLiteral("The oval inscribed in that rectangle."),
-                                        QStringLiteral("X,Y,W,H")));
-    parser.addOption(QCommandLineOption(QStringLiteral("polygon"),
-                                        QStringLiteral("A closed polygon of three or more "
-                                                       "vertices."),
-                                        QStringLiteral("X1,Y1,X2,Y2,X3,Y3[,...]")));
+    ShapeArgument::addOptions(parser);
     parser.addOption(
         QCommandLineOption(QStringLiteral("unit"), UnitOption::description(), QStringLiteral("U")));
     parser.addOption(QCommandLineOption(QStringLiteral("format"),
@@ -164,21 +120,10 @@ int MeasureCommand::execute(const QCommandLineParser &parser, QTextStream &out, 
     if (format != QLatin1String("json") && format != QLatin1String("csv"))
         return usageError(err, QStringLiteral("--format takes json or csv, not '%1'").arg(format));
 
-    // The parser keeps the values of each option apart; the order across
-    // options comes from the names, which it lists as they were found.
-    const QStringList shapeNames = ShapeArgument::optionNames();
-    QHash<QString, int> taken;
     QList<ShapeArgument> shapes;
-    for (const QString &name : parser.optionNames()) {
-        if (!shapeNames.contains(name))
-            continue;
-        const QString value = parser.values(name).value(taken[name]++);
-        ShapeArgument shape;
-        QString error;
-        if (!ShapeArgument::parse(name, value, shape, error))
-            return usageError(err, error);
-        shapes.append(shape);
-    }
+    QString error;
+    if (!ShapeArgument::fromParser(parser, shapes, error))
+        return usageError(err, error);
     if (shapes.isEmpty()) {
         return usageError(
             err, QStringLiteral("no shape given (--point, --line, --rect, --oval, --polygon)"));

@@ -1,31 +1,23 @@
 #include "rendercommand.h"
 
-#include "colortables.h"
-#include "fusion.h"
-#include "paletterender.h"
 #include "parsetools.h"
+#include "rangelegend.h"
+#include "renderoptions.h"
 
 #include <QImage>
 
-namespace {
-
-bool takeInt(const QString &text, int low, int high, int &value)
-{
-    bool ok = false;
-    const int v = text.toInt(&ok);
-    if (!ok || v < low || v > high)
-        return false;
-    value = v;
-    return true;
-}
-
-} // namespace
-
 QString RenderCommand::description() const
 {
-    return QStringLiteral("Writes the picture the viewer shows for FILE (the grey image through "
-                          "the palette, blended with the visible photo when the file has one) as "
-                          "PNG. Palette and fusion rate default to the file's own.");
+    return QStringLiteral(
+        "Writes the picture the viewer shows for FILE (the grey image through the palette, "
+        "blended with the visible photo when the file has one) as PNG. Palette and fusion rate "
+        "default to the "
+        "file's own. With --range the palette picture is made from the temperature matrix "
+        "on that scale instead: a reading t in the unit takes palette entry "
+        "floor((t - LO) / (HI - LO) * 255 + 0.5), clamped to the first and last; the "
+        "picture, of the matrix's size, is then blended with the photo as usual. --legend "
+        "(with --range) adds the scale bar to the right of the picture with LO and HI "
+        "written at its ends.");
 }
 
 void RenderCommand::addOptions(QCommandLineParser &parser) const
@@ -33,14 +25,9 @@ void RenderCommand::addOptions(QCommandLineParser &parser) const
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A radiometric JPEG."));
     parser.addOption(QCommandLineOption(QStringLiteral("o"), QStringLiteral("Output PNG file."),
                                         QStringLiteral("OUT.png")));
+    RenderOptions::addOptions(parser, false);
     parser.addOption(QCommandLineOption(
-        QStringLiteral("palette"),
-        QStringLiteral("0 SPECTRA, 1 IRON, 2 COOL, 3 WHITEHOT, 4 BLACKHOT."), QStringLiteral("N")));
-    parser.addOption(QCommandLineOption(QStringLiteral("fuse"),
-                                        QStringLiteral("Share of the palette picture, 0 to 100."),
-                                        QStringLiteral("R")));
-    parser.addOption(QCommandLineOption(QStringLiteral("thermal-only"),
-                                        QStringLiteral("The palette picture alone, no photo.")));
+        QStringLiteral("legend"), QStringLiteral("Add the scale bar of --range to the right.")));
 }
 
 int RenderCommand::execute(const QCommandLineParser &parser, QTextStream &, QTextStream &err)
@@ -54,34 +41,28 @@ int RenderCommand::execute(const QCommandLineParser &parser, QTextStream &, QTex
     const QString output = parser.value(QStringLiteral("o"));
     if (output.isEmpty())
         return usageError(err, QStringLiteral("missing -o OUT.png"));
-    int palette = 0;
-    const bool paletteGiven = parser.isSet(QStringLiteral("palette"));
-    // The viewer's selector offers exactly these; a file may carry others.
-    if (paletteGiven &&
-        !takeInt(parser.value(QStringLiteral("palette")), 0, ColorLutCount - 1, palette)) {
-        return usageError(
-            err, QStringLiteral("--palette needs a number from 0 to %1").arg(ColorLutCount - 1));
-    }
-    int fuseRate = 0;
-    const bool fuseGiven = parser.isSet(QStringLiteral("fuse"));
-    if (fuseGiven && !takeInt(parser.value(QStringLiteral("fuse")), 0, 100, fuseRate))
-        return usageError(err, QStringLiteral("--fuse needs a number from 0 to 100"));
-    const bool thermalOnly = parser.isSet(QStringLiteral("thermal-only"));
+    RenderOptions options;
+    QString error;
+    if (!RenderOptions::fromParser(parser, false, options, error))
+        return usageError(err, error);
+    const bool legend = parser.isSet(QStringLiteral("legend"));
+    // The stored grey image comes with no scale to show.
+    if (legend && options.range().mode() == RangeOption::Mode::Stored)
+        return usageError(err, QStringLiteral("--legend needs --range"));
 
     if (!ParseTools::fileExists(file))
         return fail(err, Unusable, file + QStringLiteral(" does not exist or is empty"));
     const ParseEntiy entiy = ParseTools::parseFile(file);
     if (!entiy.isValid())
         return fail(err, Unusable, file + QStringLiteral(" is not a usable radiometric JPEG"));
-    const QImage thermal = renderPalette(entiy.greyData, entiy.greyWidth, entiy.greyHeight,
-                                         paletteGiven ? palette : entiy.info.colorLut);
-    // A file without a photo shows its palette picture, as in the viewer.
-    const bool fuse = !thermalOnly && entiy.cameraImage.sizeInBytes() > 0;
-    const QImage picture =
-        fuse ? fuseImages(entiy.cameraImage, thermal, fuseGiven ? fuseRate : entiy.info.fuseRate)
-             : thermal;
+
+    TemperatureRange range;
+    QString problem;
+    QImage picture = options.render(entiy, range, problem);
     if (picture.isNull())
-        return fail(err, Unusable, file + QStringLiteral(" gave no picture"));
+        return fail(err, Unusable, file + QLatin1Char(' ') + problem);
+    if (legend)
+        picture = withLegend(picture, options.paletteFor(entiy), range);
     if (!picture.save(output, "PNG"))
         return fail(err, Unusable, QStringLiteral("cannot write ") + output);
     return Ok;

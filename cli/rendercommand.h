@@ -10,7 +10,8 @@ public:
     QString name() const override { return QStringLiteral("render"); }
     QString synopsis() const override
     {
-        return QStringLiteral("FILE -o OUT.png [--palette N] [--fuse R] [--thermal-only]");
+        return QStringLiteral("FILE -o OUT.png [--palette N] [--fuse R] [--thermal-only] "
+                              "[--range LO:HI|auto] [--unit c|f|k] [--legend]");
     }
     QString description() const override;
 

@@ -8,7 +8,10 @@ class SampleCommand : public CliCommand
 {
 public:
     QString name() const override { return QStringLiteral("sample"); }
-    QString synopsis() const override { return QStringLiteral("-o FILE [--no-photo] [--seed N]"); }
+    QString synopsis() const override
+    {
+        return QStringLiteral("-o FILE [--no-photo] [--seed N] [--frame WxH] [--photo WxH]");
+    }
     QString description() const override;
 
 protected:

@@ -1,5 +1,6 @@
 #include "shapeargument.h"
 
+#include <QHash>
 #include <QRectF>
 
 namespace {
@@ -9,14 +10,16 @@ struct OptionForm
     const char *name;
     ShapeKind kind;
     const char *syntax;
+    const char *help;
 };
 
 constexpr OptionForm forms[] = {
-    {"point", ShapeKind::Point, "X,Y"},
-    {"line", ShapeKind::Line, "X1,Y1,X2,Y2"},
-    {"rect", ShapeKind::Rectangle, "X,Y,W,H"},
-    {"oval", ShapeKind::Oval, "X,Y,W,H"},
-    {"polygon", ShapeKind::Polygon, "X1,Y1,X2,Y2,X3,Y3[,...]"},
+    {"point", ShapeKind::Point, "X,Y", "A single cell."},
+    {"line", ShapeKind::Line, "X1,Y1,X2,Y2", "A straight line between two cells."},
+    {"rect", ShapeKind::Rectangle, "X,Y,W,H", "A rectangle, outline and inside."},
+    {"oval", ShapeKind::Oval, "X,Y,W,H", "The oval inscribed in that rectangle."},
+    {"polygon", ShapeKind::Polygon, "X1,Y1,X2,Y2,X3,Y3[,...]",
+     "A closed polygon of three or more vertices."},
 };
 
 // An optional minus and digits only: toInt() alone would also take "+5" and " 5".
@@ -42,6 +45,34 @@ QStringList ShapeArgument::optionNames()
     for (const OptionForm &form : forms)
         names.append(QLatin1String(form.name));
     return names;
+}
+
+void ShapeArgument::addOptions(QCommandLineParser &parser)
+{
+    for (const OptionForm &form : forms) {
+        parser.addOption(QCommandLineOption(QLatin1String(form.name), QLatin1String(form.help),
+                                            QLatin1String(form.syntax)));
+    }
+}
+
+bool ShapeArgument::fromParser(const QCommandLineParser &parser, QList<ShapeArgument> &shapes,
+                               QString &error)
+{
+    // The parser keeps the values of each option apart; the order across
+    // options comes from the names, which it lists as they were found.
+    const QStringList shapeNames = optionNames();
+    QHash<QString, int> taken;
+    shapes.clear();
+    for (const QString &name : parser.optionNames()) {
+        if (!shapeNames.contains(name))
+            continue;
+        const QString value = parser.values(name).value(taken[name]++);
+        ShapeArgument shape;
+        if (!parse(name, value, shape, error))
+            return false;
+        shapes.append(shape);
+    }
+    return true;
 }
 
 bool ShapeArgument::parse(const QString &name, const QString &value, ShapeArgument &shape,

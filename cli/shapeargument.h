@@ -3,6 +3,8 @@
 
 #include "shapemeasurement.h"
 
+#include <QCommandLineParser>
+#include <QList>
 #include <QPainterPath>
 #include <QPoint>
 #include <QString>
@@ -23,6 +25,12 @@ public:
 
     // The option names without dashes, in the order the help lists them.
     static QStringList optionNames();
+    // Adds --point, --line, --rect, --oval and --polygon to a command.
+    static void addOptions(QCommandLineParser &parser);
+    // Every shape given, in the order given. On a malformed one returns false
+    // and error says which.
+    static bool fromParser(const QCommandLineParser &parser, QList<ShapeArgument> &shapes,
+                           QString &error);
 
     // Reads the value of --name. On a malformed value returns false and
     // error names the option and says what it takes.

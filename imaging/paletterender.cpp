@@ -6,13 +6,11 @@
 
 namespace {
 
-using RgbTable = std::array<QRgb, 256>;
-
 // The colour tables as opaque 32-bit pixels, exactly what QImage::setPixelColor
 // stores for an opaque colour in a Format_RGB32 picture.
-std::array<RgbTable, ColorLutCount> buildRgbTables()
+std::array<PaletteRgb, ColorLutCount> buildRgbTables()
 {
-    std::array<RgbTable, ColorLutCount> rgb{};
+    std::array<PaletteRgb, ColorLutCount> rgb{};
     for (std::size_t p = 0; p < rgb.size(); ++p) {
         for (std::size_t i = 0; i < 256; ++i) {
             const ColorLutEntry &e = colorLutTable[p][i];
@@ -22,17 +20,17 @@ std::array<RgbTable, ColorLutCount> buildRgbTables()
     return rgb;
 }
 
+} // namespace
+
 // A palette index from a file may be anything. Such an index renders the grey
 // image as it is (the WhiteHot table), which shows the scene without
 // pretending to be one of the camera's palettes.
-const RgbTable &rgbTableFor(int palette)
+const PaletteRgb &paletteRgb(int palette)
 {
     const bool known = palette >= 0 && palette < ColorLutCount;
-    static const std::array<RgbTable, ColorLutCount> tables = buildRgbTables();
+    static const std::array<PaletteRgb, ColorLutCount> tables = buildRgbTables();
     return tables[std::size_t(known ? palette : int(ColorLut::WhiteHot))];
 }
-
-} // namespace
 
 QImage renderPalette(const QByteArray &grey, int width, int height, int palette)
 {
@@ -44,7 +42,7 @@ QImage renderPalette(const QByteArray &grey, int width, int height, int palette)
     if (picture.isNull())
         return QImage();
 
-    const RgbTable &table = rgbTableFor(palette);
+    const PaletteRgb &table = paletteRgb(palette);
     const uchar *in = reinterpret_cast<const uchar *>(grey.constData());
     for (int y = 0; y < height; ++y) {
         QRgb *out = reinterpret_cast<QRgb *>(picture.scanLine(y));

@@ -223,10 +223,10 @@ QLinearGradient verticalGradient(double top, double bottom,
     return g;
 }
 
-QImage visiblePhoto(const Scene &s, Random &rng, const QSize &frame)
+QImage visiblePhoto(const Scene &s, Random &rng, const QSize &size)
 {
     // Antialiased edges blend into what is already there, so start from black.
-    QImage image = blankImage(2 * frame.width(), 2 * frame.height());
+    QImage image = blankImage(size.width(), size.height());
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
@@ -351,10 +351,20 @@ QByteArray SampleGenerator::generate(quint32 seed, bool withPhoto)
 
 QByteArray SampleGenerator::generate(quint32 seed, bool withPhoto, const QSize &frame)
 {
+    return generate(seed, withPhoto, frame, 2 * frame);
+}
+
+QByteArray SampleGenerator::generate(quint32 seed, bool withPhoto, const QSize &frame,
+                                     const QSize &photoSize)
+{
     const int w = frame.width();
     const int h = frame.height();
     if (w < MinimumFrameWidth || h < MinimumFrameHeight || w > MaximumFrameSide ||
         h > MaximumFrameSide)
+        return QByteArray();
+    if (withPhoto &&
+        (photoSize.width() < MinimumPhotoSide || photoSize.height() < MinimumPhotoSide ||
+         photoSize.width() > MaximumPhotoSide || photoSize.height() > MaximumPhotoSide))
         return QByteArray();
     Random sceneRng(seed, SceneStream);
     Random noise(seed, NoiseStream);
@@ -373,7 +383,7 @@ QByteArray SampleGenerator::generate(quint32 seed, bool withPhoto, const QSize &
     QByteArray photo;
     if (withPhoto) {
         Random photoRng(seed, PhotoStream);
-        photo = encodeJpeg(visiblePhoto(scene, photoRng, frame));
+        photo = encodeJpeg(visiblePhoto(scene, photoRng, photoSize));
     }
     if (thermal.isEmpty() || (withPhoto && photo.isEmpty()))
         return QByteArray();

@@ -25,10 +25,18 @@ public:
     static constexpr int MinimumFrameHeight = 32;
     static constexpr int MaximumFrameSide = 4096;
 
-    // Empty when the pictures cannot be encoded as JPEG, or for a frame size
-    // out of range.
+    // The photo may have a size of its own (a camera with a high-resolution
+    // visible sensor); it shows the scene stretched to that size.
+    static constexpr int MinimumPhotoSide = 8;
+    static constexpr int MaximumPhotoSide = 8192;
+
+    // Empty when the pictures cannot be encoded as JPEG, or for a frame or
+    // photo size out of range.
     static QByteArray generate(quint32 seed = 1, bool withPhoto = true);
+    // The photo at twice the frame's size.
     static QByteArray generate(quint32 seed, bool withPhoto, const QSize &frame);
+    static QByteArray generate(quint32 seed, bool withPhoto, const QSize &frame,
+                               const QSize &photo);
 };
 
 #endif // SAMPLEGENERATOR_H

@@ -1,5 +1,8 @@
+#include "fusion.h"
 #include "imagethread.h"
+#include "paletterender.h"
 #include "parsetools.h"
+#include "rangerender.h"
 
 #include <QBuffer>
 #include <QProcess>
@@ -63,6 +66,28 @@ QByteArray craftFile(bool withPhoto, int colorLut, int fuseComplement)
     return file + le32(4 + body.size()) + body;
 }
 
+// Ten cells below 0.0 degrees, then one tenth of a degree more per column up
+// to 26.5: on the scale 0:25.5 the columns from the eleventh on take the
+// palette's entries in order. No photo.
+constexpr int RampBelow = 10;
+constexpr int RampWidth = 256 + 2 * RampBelow;
+
+QByteArray craftRamp()
+{
+    const int h = 2;
+    QByteArray file = jpeg(gradient(RampWidth, 60));
+    file += le16(RampWidth) + le16(h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < RampWidth; ++x)
+            file += le16(quint16(qint16(x - RampBelow)));
+    file += le16(RampWidth) + le16(h) + QByteArray(RampWidth * h, '\x40');
+    QByteArray body(60, '\0');
+    for (int p = 0; p < 3; ++p)
+        body += le16(p) + le16(p) + le32(250 + p);
+    body += le32(95) + le32(3) + le32(0) + le32(50);
+    return file + le32(4 + body.size()) + body;
+}
+
 QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
     const QString path = dir.filePath(name);
@@ -101,6 +126,10 @@ private slots:
     void initTestCase();
     void writesPicture_data();
     void writesPicture();
+    void rangeRamp_data();
+    void rangeRamp();
+    void rangeFused();
+    void legend();
     void refuses_data();
     void refuses();
 
@@ -124,6 +153,7 @@ void TestRenderCommand::initTestCase()
         write(dir, QStringLiteral("short.jpg"), full.left(full.size() - 300));
     files[QStringLiteral("not a jpeg")] =
         write(dir, QStringLiteral("text.jpg"), QByteArray("just some text\n"));
+    files[QStringLiteral("ramp")] = write(dir, QStringLiteral("ramp.jpg"), craftRamp());
     files[QStringLiteral("missing")] = dir.filePath(QStringLiteral("missing.jpg"));
     files[QStringLiteral("unwritable")] = dir.filePath(QStringLiteral("no/such/dir/out.png"));
 
@@ -190,6 +220,80 @@ void TestRenderCommand::writesPicture()
     QCOMPARE(written.convertToFormat(QImage::Format_RGB32), expected);
 }
 
+void TestRenderCommand::rangeRamp_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("palette");
+
+    QTest::newRow("celsius") << QStringList{"--range", "0:25.5", "--palette", "1"} << 1;
+    QTest::newRow("fahrenheit") << QStringList{"--range", "32:77.9",   "--unit",
+                                               "f",       "--palette", "0"}
+                                << 0;
+    QTest::newRow("kelvin") << QStringList{"--range=273.15:298.65", "--unit", "K", "--palette", "2"}
+                            << 2;
+    QTest::newRow("file's palette") << QStringList{"--range", "0:25.5"} << 3;
+}
+
+// The ramp comes out as the palette in order, clamped beyond the scale.
+void TestRenderCommand::rangeRamp()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, palette);
+    const QString output = dir.filePath(QStringLiteral("ramp-%1.png").arg(QTest::currentDataTag()));
+    const Run run =
+        runCli(options + QStringList{"--thermal-only", files.value("ramp"), "-o", output});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(run.err.isEmpty());
+    const QImage written = QImage(output).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(written.size(), QSize(RampWidth, 2));
+    const PaletteRgb &table = paletteRgb(palette);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < RampWidth; ++x)
+            QCOMPARE(written.pixel(x, y), table[std::size_t(qBound(0, x - RampBelow, 255))]);
+
+    // auto: the matrix's own lowest and highest reading are the ends.
+    const Run automatic =
+        runCli(QStringList{"--thermal-only", "--range", "auto", files.value("ramp"), "-o", output});
+    QVERIFY2(automatic.exitCode == 0, qPrintable(automatic.err));
+    const QImage own = QImage(output).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(own.pixel(0, 0), paletteRgb(3)[0]);
+    QCOMPARE(own.pixel(RampWidth - 1, 1), paletteRgb(3)[255]);
+}
+
+// The matrix on the scale is fused with the photo as the stored grey image is.
+void TestRenderCommand::rangeFused()
+{
+    const QString output = dir.filePath(QStringLiteral("range-fused.png"));
+    const Run run =
+        runCli({"--range", "20:24.9", "--fuse", "40", files.value("full"), "-o", output});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const ParseEntiy e = ParseTools::parseFile(files.value("full"));
+    const QImage expected =
+        fuseImages(e.cameraImage,
+                   renderRange(e.tempData, e.tempWidth, e.tempHeight, e.info.colorLut,
+                               TemperatureRange(20.0, 24.9, TempUnit::Celsius)),
+                   40);
+    QCOMPARE(QImage(output).convertToFormat(QImage::Format_RGB32), expected);
+}
+
+// --legend puts the scale bar beside the picture and leaves the picture alone.
+void TestRenderCommand::legend()
+{
+    const QString plain = dir.filePath(QStringLiteral("nolegend.png"));
+    const QString framed = dir.filePath(QStringLiteral("legend.png"));
+    const QStringList options{"--range", "20:24.9", files.value("full")};
+    const Run withoutLegend = runCli(options + QStringList{"-o", plain});
+    const Run withLegend = runCli(options + QStringList{"--legend", "-o", framed});
+    QVERIFY2(withoutLegend.exitCode == 0, qPrintable(withoutLegend.err));
+    QVERIFY2(withLegend.exitCode == 0, qPrintable(withLegend.err));
+    QVERIFY2(withLegend.err.isEmpty(), qPrintable(withLegend.err));
+    const QImage picture = QImage(plain).convertToFormat(QImage::Format_RGB32);
+    const QImage shown = QImage(framed).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.height(), picture.height());
+    QVERIFY(shown.width() > picture.width());
+    QCOMPARE(shown.copy(QRect(QPoint(0, 0), picture.size())), picture);
+}
+
 void TestRenderCommand::refuses_data()
 {
     QTest::addColumn<QStringList>("args"); // FILE and OUT stand for the paths
@@ -205,6 +309,20 @@ void TestRenderCommand::refuses_data()
         << QStringList{"full", "-o", "OUT", "--palette", "iron"} << 2;
     QTest::newRow("rate 101") << QStringList{"full", "-o", "OUT", "--fuse", "101"} << 2;
     QTest::newRow("rate missing") << QStringList{"full", "-o", "OUT", "--fuse"} << 2;
+    QTest::newRow("legend without range") << QStringList{"full", "-o", "OUT", "--legend"} << 2;
+    QTest::newRow("range of no width") << QStringList{"full", "-o", "OUT", "--range", "5:5"} << 2;
+    QTest::newRow("range upside down") << QStringList{"full", "-o", "OUT", "--range", "6:-5"} << 2;
+    QTest::newRow("range common") << QStringList{"full", "-o", "OUT", "--range", "common"} << 2;
+    QTest::newRow("range one end") << QStringList{"full", "-o", "OUT", "--range", "20"} << 2;
+    QTest::newRow("range with exponent")
+        << QStringList{"full", "-o", "OUT", "--range", "1e1:2e1"} << 2;
+    QTest::newRow("range not a number")
+        << QStringList{"full", "-o", "OUT", "--range", "cold:hot"} << 2;
+    QTest::newRow("range with comma")
+        << QStringList{"full", "-o", "OUT", "--range", "20,5:30"} << 2;
+    QTest::newRow("unit unknown") << QStringList{"full", "-o",     "OUT", "--range",
+                                                 "0:10", "--unit", "r"}
+                                  << 2;
     QTest::newRow("missing file") << QStringList{"missing", "-o", "OUT"} << 1;
     QTest::newRow("not a jpeg") << QStringList{"not a jpeg", "-o", "OUT"} << 1;
     QTest::newRow("cut short") << QStringList{"cut short", "-o", "OUT"} << 1;

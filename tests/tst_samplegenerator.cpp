@@ -54,6 +54,7 @@ private slots:
     void deterministic();
     void shippedSampleUnchanged();
     void otherFrameSizes();
+    void photoOfItsOwnSize();
     void cliWrites();
     void cliRejects_data();
     void cliRejects();
@@ -219,6 +220,28 @@ void TestSampleGenerator::otherFrameSizes()
         QVERIFY(SampleGenerator::generate(1, true, bad).isEmpty());
 }
 
+void TestSampleGenerator::photoOfItsOwnSize()
+{
+    const QSize frame(64, 48);
+    const QSize photo(300, 120);
+    const QByteArray bytes = SampleGenerator::generate(4, true, frame, photo);
+    const QString path = dir.filePath(QStringLiteral("ownphoto.jpg"));
+    QVERIFY(writeFile(path, bytes));
+    const ParseEntiy e = ParseTools::parseFile(path);
+    QVERIFY(e.isValid());
+    QCOMPARE(e.cameraImage.size(), photo);
+    QCOMPARE(QSize(e.tempWidth, e.tempHeight), frame);
+    // The photo's size changes the photo alone.
+    QCOMPARE(tail(bytes, true), tail(SampleGenerator::generate(4, true, frame), true));
+    QCOMPARE(SampleGenerator::generate(4, true, frame, 2 * frame),
+             SampleGenerator::generate(4, true, frame));
+
+    for (const QSize &bad : {QSize(7, 100), QSize(100, 7), QSize(8193, 100), QSize(0, 0)})
+        QVERIFY(SampleGenerator::generate(1, true, frame, bad).isEmpty());
+    // Without a photo its size does not matter.
+    QVERIFY(!SampleGenerator::generate(1, false, frame, QSize()).isEmpty());
+}
+
 void TestSampleGenerator::cliWrites()
 {
     if (cli.isEmpty())
@@ -232,6 +255,13 @@ void TestSampleGenerator::cliWrites()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(readFile(path), SampleGenerator::generate(3, false));
+
+    process.start(cli,
+                  {QStringLiteral("sample"), QStringLiteral("-o"), path, QStringLiteral("--frame"),
+                   QStringLiteral("64x48"), QStringLiteral("--photo"), QStringLiteral("300x120")});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(readFile(path), SampleGenerator::generate(1, true, QSize(64, 48), QSize(300, 120)));
 }
 
 void TestSampleGenerator::cliRejects_data()
@@ -251,6 +281,20 @@ void TestSampleGenerator::cliRejects_data()
         << QStringList{out, file, seed, QStringLiteral("4294967296")} << 2;
     QTest::newRow("unknown option") << QStringList{out, file, QStringLiteral("--colour")} << 2;
     QTest::newRow("stray argument") << QStringList{out, file, QStringLiteral("extra")} << 2;
+    const QString frame = QStringLiteral("--frame");
+    const QString photo = QStringLiteral("--photo");
+    QTest::newRow("frame too low") << QStringList{out, file, frame, QStringLiteral("64x31")} << 2;
+    QTest::newRow("frame too wide")
+        << QStringList{out, file, frame, QStringLiteral("4097x64")} << 2;
+    QTest::newRow("frame not a size") << QStringList{out, file, frame, QStringLiteral("64")} << 2;
+    QTest::newRow("frame with sign")
+        << QStringList{out, file, frame, QStringLiteral("+64x64")} << 2;
+    QTest::newRow("photo too small") << QStringList{out, file, photo, QStringLiteral("7x64")} << 2;
+    QTest::newRow("photo too large")
+        << QStringList{out, file, photo, QStringLiteral("8193x64")} << 2;
+    QTest::newRow("photo without photo")
+        << QStringList{out, file, photo, QStringLiteral("64x64"), QStringLiteral("--no-photo")}
+        << 2;
     QTest::newRow("folder missing")
         << QStringList{out, QStringLiteral("no-such-folder/x.jpg")} << 1;
 }
