@@ -22,6 +22,8 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include "medianreporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -78,28 +80,6 @@ void BM_BatchPerFile(benchmark::State &state)
 BENCHMARK(BM_PartsPerFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_BatchPerFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// Keeps the median of every benchmark so the summary can relate them.
-class SummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-    explicit SummaryReporter(bool colour) : ConsoleReporter(colour ? OO_ColorTabular : OO_Tabular)
-    {
-    }
-
-    void ReportRuns(const std::vector<Run> &reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run &run : reports) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (median || single)
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    std::map<std::string, double> medians; // milliseconds per iteration
-};
-
 bool makeShots(const QString &folder, QStringList &files)
 {
     for (int i = 0; i < MadeFiles; ++i) {
@@ -155,18 +135,17 @@ int main(int argc, char **argv)
     args.insert(args.begin() + 1, &reps[0]);
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
-    SummaryReporter reporter(false);
+    MedianReporter reporter(false);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const auto parts = reporter.medians.find("BM_PartsPerFile");
-    const auto whole = reporter.medians.find("BM_BatchPerFile");
-    if (parts != reporter.medians.end() && whole != reporter.medians.end() && parts->second > 0) {
+    const double parts = reporter.value("BM_PartsPerFile");
+    const double whole = reporter.value("BM_BatchPerFile");
+    if (parts > 0.0 && whole >= 0.0) {
         const double files = set.files.size();
-        const double ratio = whole->second / parts->second;
+        const double ratio = whole / parts;
         std::printf("\nPer file: parse + render + PNG %.1f ms, batch --jobs 1 %.1f ms: "
                     "%.2f x (target <= 1.25 x: %s)\n",
-                    parts->second / files, whole->second / files, ratio,
-                    ratio <= 1.25 ? "met" : "MISSED");
+                    parts / files, whole / files, ratio, ratio <= 1.25 ? "met" : "MISSED");
     }
     return 0;
 }

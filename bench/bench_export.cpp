@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "medianreporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -95,52 +97,28 @@ BENCHMARK(BM_Encode)
     ->Args({1, int(TempUnit::Celsius)})
     ->Unit(benchmark::kMillisecond);
 
-// Keeps the median of every benchmark so the summary can relate them.
-class SummaryReporter : public benchmark::ConsoleReporter
+void printSummary(const MedianReporter &r)
 {
-public:
-    explicit SummaryReporter(bool colour) : ConsoleReporter(colour ? OO_ColorTabular : OO_Tabular)
-    {
-    }
-
-    void ReportRuns(const std::vector<Run> &reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run &run : reports) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (median || single)
-                medians[run.run_name.function_name + "/" + run.run_name.args] =
-                    run.GetAdjustedRealTime();
-        }
-    }
-
-    std::map<std::string, double> medians; // milliseconds
-};
-
-void printSummary(const SummaryReporter &r)
-{
-    const auto parse = r.medians.find("BM_Parse/");
-    if (parse == r.medians.end() || parse->second <= 0.0)
+    const double parse = r.value("BM_Parse");
+    if (parse <= 0.0)
         return;
-    std::printf("\nSummary (median real time)\n  parse of the 640 x 512 shot %10.2f ms\n",
-                parse->second);
+    std::printf("\nSummary (median real time)\n  parse of the 640 x 512 shot %10.2f ms\n", parse);
     const std::pair<const char *, const char *> exports[] = {
         {"export as CSV, Celsius", "BM_ExportFile/0/0"},
         {"export as CSV, Kelvin", "BM_ExportFile/0/2"},
         {"export as TIFF", "BM_ExportFile/1/0"}};
     for (const auto &e : exports) {
-        const auto it = r.medians.find(e.second);
-        if (it == r.medians.end())
+        const double time = r.value(e.second);
+        if (time < 0.0)
             continue;
-        const double ratio = it->second / parse->second;
-        std::printf("  %-27s %10.2f ms   %5.2f x parse  (target < 1 x: %s)\n", e.first, it->second,
-                    ratio, ratio < 1.0 ? "met" : "MISSED");
+        const double ratio = time / parse;
+        std::printf("  %-27s %10.2f ms   %5.2f x parse  (target < 1 x: %s)\n", e.first, time, ratio,
+                    ratio < 1.0 ? "met" : "MISSED");
     }
-    const auto disk = r.medians.find("BM_ExportFileOnDisk/");
-    if (disk != r.medians.end())
+    const double disk = r.value("BM_ExportFileOnDisk");
+    if (disk >= 0.0)
         std::printf("  %-27s %10.2f ms   (committing waits for the disk)\n",
-                    "export as TIFF into /tmp", disk->second);
+                    "export as TIFF into /tmp", disk);
 }
 
 } // namespace
@@ -185,7 +163,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 2;
-    SummaryReporter reporter(isatty(fileno(stdout)) != 0);
+    MedianReporter reporter(isatty(fileno(stdout)) != 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     printSummary(reporter);

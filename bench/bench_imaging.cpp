@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "medianreporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -158,38 +160,16 @@ BENCHMARK(BM_PaletteRender)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FusedRender)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FusedNoScaling)->Unit(benchmark::kMicrosecond);
 
-// Keeps the median of every benchmark so the summary can relate them.
-class SummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-    explicit SummaryReporter(bool colour) : ConsoleReporter(colour ? OO_ColorTabular : OO_Tabular)
-    {
-    }
-
-    void ReportRuns(const std::vector<Run> &reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run &run : reports) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (median || single)
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    std::map<std::string, double> medians; // microseconds
-};
-
-void printLine(const SummaryReporter &r, const char *label, const char *name, const char *floor,
+void printLine(const MedianReporter &r, const char *label, const char *name, const char *floor,
                const char *floorLabel, double target)
 {
-    const auto it = r.medians.find(name);
-    if (it == r.medians.end())
+    const double time = r.value(name);
+    if (time < 0.0)
         return;
-    std::printf("  %-34s %10.1f us", label, it->second);
-    const auto f = floor ? r.medians.find(floor) : r.medians.end();
-    if (f != r.medians.end() && f->second > 0.0) {
-        const double ratio = it->second / f->second;
+    std::printf("  %-34s %10.1f us", label, time);
+    const double floorTime = floor ? r.value(floor) : -1.0;
+    if (floorTime > 0.0) {
+        const double ratio = time / floorTime;
         std::printf("   %5.2f x %s", ratio, floorLabel);
         if (target > 0.0)
             std::printf("  (target <= %.1f x: %s)", target, ratio <= target ? "met" : "MISSED");
@@ -241,7 +221,7 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 2;
 
-    SummaryReporter reporter(isatty(fileno(stdout)) != 0);
+    MedianReporter reporter(isatty(fileno(stdout)) != 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

@@ -26,6 +26,8 @@
 #include <QResizeEvent>
 #include <QTemporaryDir>
 
+#include "medianreporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -296,39 +298,6 @@ BENCHMARK(BM_OpenInWindow)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TakeResult)->Arg(LargeCase)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-class SummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-    explicit SummaryReporter(bool colour) : ConsoleReporter(colour ? OO_ColorTabular : OO_Tabular)
-    {
-    }
-
-    void ReportRuns(const std::vector<Run> &reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run &run : reports) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (median || single) {
-                const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-                medians[name] = run.GetAdjustedRealTime() *
-                                (run.time_unit == benchmark::kMillisecond ? 1000.0 : 1.0);
-                for (const auto &counter : run.counters)
-                    counters[name + ":" + counter.first] = counter.second.value;
-            }
-        }
-    }
-
-    double value(const std::string &name) const
-    {
-        const auto it = medians.find(name);
-        return it == medians.end() ? -1.0 : it->second;
-    }
-
-    std::map<std::string, double> medians; // microseconds
-    std::map<std::string, double> counters;
-};
-
 void ratioLine(const char *label, double value, double floor, const char *floorLabel, double target)
 {
     if (value < 0.0 || floor <= 0.0)
@@ -400,7 +369,7 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 2;
 
-    SummaryReporter reporter(isatty(fileno(stdout)) != 0);
+    MedianReporter reporter(isatty(fileno(stdout)) != 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
@@ -408,30 +377,30 @@ int main(int argc, char **argv)
     for (const int i : {int(SampleCase), int(HighResolutionCase)}) {
         const std::string arg = std::to_string(i);
         std::printf(" %s\n", all[std::size_t(i)].name);
-        const double floor = reporter.value("BM_ScaleFloor/" + arg);
+        const double floor = reporter.microseconds("BM_ScaleFloor/" + arg);
         std::printf("  %-44s %10.1f us\n", "floor: smooth scaling of the photo", floor);
         ratioLine("slider step (kept palette picture, blend)",
-                  reporter.value("BM_SliderStep/" + arg), floor, "scaling", 0.5);
+                  reporter.microseconds("BM_SliderStep/" + arg), floor, "scaling", 0.5);
         ratioLine("  with the scaling to the shown size",
-                  reporter.value("BM_SliderStepShown/" + arg), floor, "scaling", 0.0);
+                  reporter.microseconds("BM_SliderStepShown/" + arg), floor, "scaling", 0.0);
         ratioLine("  a step before (palette, scaling, blend)",
-                  reporter.value("BM_RenderBefore/" + arg), floor, "scaling", 0.0);
-        const double parseAndRender =
-            reporter.value("BM_Parse/" + arg) + reporter.value("BM_RenderBefore/" + arg);
+                  reporter.microseconds("BM_RenderBefore/" + arg), floor, "scaling", 0.0);
+        const double parseAndRender = reporter.microseconds("BM_Parse/" + arg) +
+                                      reporter.microseconds("BM_RenderBefore/" + arg);
         std::printf("  %-44s %10.1f us\n", "floor: parse + one render", parseAndRender);
-        ratioLine("openFile to picture shown", reporter.value("BM_Open/" + arg), parseAndRender,
-                  "parse+render", 1.3);
+        ratioLine("openFile to picture shown", reporter.microseconds("BM_Open/" + arg),
+                  parseAndRender, "parse+render", 1.3);
     }
     const std::string large = std::to_string(int(LargeCase));
     std::printf(" %s\n", all[LargeCase].name);
     std::printf("  %-44s %10.1f ms\n", "taking the prepared result (interface thread)",
-                reporter.value("BM_TakeResult/" + large) / 1000.0);
-    const auto cpu = reporter.counters.find("BM_OpenInWindow/" + large + ":ui_longest_cpu_ms");
-    const auto wall = reporter.counters.find("BM_OpenInWindow/" + large + ":ui_longest_wall_ms");
-    if (cpu != reporter.counters.end() && wall != reporter.counters.end()) {
+                reporter.microseconds("BM_TakeResult/" + large) / 1000.0);
+    const double cpu = reporter.counter("BM_OpenInWindow/" + large, "ui_longest_cpu_ms");
+    const double wall = reporter.counter("BM_OpenInWindow/" + large, "ui_longest_wall_ms");
+    if (cpu >= 0.0 && wall >= 0.0) {
         std::printf("  %-44s %10.1f ms thread time, %.1f ms wall  (target <= 16 ms: %s)\n",
-                    "longest interface-thread stretch, whole open", cpu->second, wall->second,
-                    cpu->second <= 16.0 ? "met" : "MISSED");
+                    "longest interface-thread stretch, whole open", cpu, wall,
+                    cpu <= 16.0 ? "met" : "MISSED");
     }
     return 0;
 }

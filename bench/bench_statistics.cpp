@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QtMath>
 
+#include "medianreporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -300,49 +302,20 @@ void BM_MeanTable(benchmark::State &state)
 }
 BENCHMARK(BM_MeanTable)->Unit(benchmark::kMillisecond);
 
-// Keeps the median of every benchmark so the summary can relate them.
-class SummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-    explicit SummaryReporter(bool colour) : ConsoleReporter(colour ? OO_ColorTabular : OO_Tabular)
-    {
-    }
-
-    void ReportRuns(const std::vector<Run> &reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run &run : reports) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (!median && !single)
-                continue;
-            const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-            medians[name] = run.GetAdjustedRealTime();
-            const auto share = run.counters.find("share_pct");
-            if (share != run.counters.end())
-                shares[name] = share->second.value;
-        }
-    }
-
-    std::map<std::string, double> medians; // milliseconds
-    std::map<std::string, double> shares;  // percent
-};
-
 // The area statistics must add less than a tenth to the release of a large shape.
-void printSummary(const SummaryReporter &r)
+void printSummary(const MedianReporter &r)
 {
     std::printf("\nSummary (medians)\n");
     for (const Shape shape : {FullRectangle, FullOval, FreePolygon}) {
         const std::string arg = std::to_string(int(shape));
-        const auto release = r.medians.find("BM_ReleaseToStatistics/" + arg);
-        const auto area = r.medians.find("BM_AreaStatistics/" + arg);
-        const auto share = r.shares.find("BM_AreaStatistics/" + arg);
-        if (release == r.medians.end() || area == r.medians.end() || share == r.shares.end())
+        const double release = r.value("BM_ReleaseToStatistics/" + arg);
+        const double area = r.value("BM_AreaStatistics/" + arg);
+        const double share = r.counter("BM_AreaStatistics/" + arg, "share_pct");
+        if (release < 0.0 || area < 0.0 || share < 0.0)
             continue;
         std::printf("  %-28s release %6.2f ms, area statistics %5.3f ms, %4.1f %% of the "
                     "release timed alongside  (target < 10 %%: %s)\n",
-                    shapeName(shape), release->second, area->second, share->second,
-                    share->second < 10.0 ? "met" : "MISSED");
+                    shapeName(shape), release, area, share, share < 10.0 ? "met" : "MISSED");
     }
 }
 
@@ -390,7 +363,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
-    SummaryReporter reporter(isatty(fileno(stdout)) != 0);
+    MedianReporter reporter(isatty(fileno(stdout)) != 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     printSummary(reporter);

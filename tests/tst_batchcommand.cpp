@@ -4,6 +4,7 @@
 // shards that together cover every input once, and outputs refused where they
 // would leave the output folder or overwrite an input.
 
+#include "clirun.h"
 #include "fixturefile.h"
 #include "formattemperature.h"
 #include "outputplan.h"
@@ -27,35 +28,17 @@ namespace {
 constexpr int FileColumns = 17;
 constexpr int ShapeColumns = 9;
 
-struct Run
-{
-    int exitCode = -1;
-    QString err;
-};
+using Run = CliRun;
 
 Run batch(const QStringList &args)
 {
-    QProcess process;
-    process.start(qEnvironmentVariable("CALIDRA_CLI"), QStringList{QStringLiteral("batch")} + args);
-    Run run;
-    if (!process.waitForFinished(240000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    constexpr int BatchTimeoutMs = 240000;
+    return CliRun::run(QStringList{QStringLiteral("batch")} + args, BatchTimeoutMs);
 }
 
 Run render(const QStringList &args)
 {
-    QProcess process;
-    process.start(qEnvironmentVariable("CALIDRA_CLI"),
-                  QStringList{QStringLiteral("render")} + args);
-    Run run;
-    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit) {
-        run.exitCode = process.exitCode();
-        run.err = QString::fromUtf8(process.readAllStandardError());
-    }
-    return run;
+    return CliRun::run(QStringList{QStringLiteral("render")} + args);
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)

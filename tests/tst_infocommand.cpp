@@ -1,27 +1,17 @@
+#include "clirun.h"
 #include "fixturefile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-struct Run
+CliRun cli(const QStringList &args)
 {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("CALIDRA_CLI"), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    return CliRun::run(args);
 }
 
 } // namespace
@@ -54,8 +44,8 @@ void TestInfoCommand::initTestCase()
 
 void TestInfoCommand::oneFile()
 {
-    const Run r = cli({"info", good});
-    QCOMPARE(r.status, 0);
+    const CliRun r = cli({"info", good});
+    QCOMPARE(r.exitCode, 0);
     QVERIFY(r.err.isEmpty());
     const QJsonObject o = QJsonDocument::fromJson(r.out).object();
     QCOMPARE(o["file"].toString(), good);
@@ -84,8 +74,8 @@ void TestInfoCommand::oneFile()
 
 void TestInfoCommand::severalFilesInOrder()
 {
-    const Run r = cli({"info", noPhoto, broken, good});
-    QCOMPARE(r.status, 1); // one of them is not usable
+    const CliRun r = cli({"info", noPhoto, broken, good});
+    QCOMPARE(r.exitCode, 1); // one of them is not usable
     const QJsonArray a = QJsonDocument::fromJson(r.out).array();
     QCOMPARE(a.size(), 3);
     QCOMPARE(a[0].toObject()["file"].toString(), noPhoto);
@@ -95,8 +85,8 @@ void TestInfoCommand::severalFilesInOrder()
     QCOMPARE(a[1].toObject()["info"].toObject()["infoLength"].toInt(), 0);
     QCOMPARE(a[2].toObject()["file"].toString(), good);
 
-    QCOMPARE(cli({"info", good, noPhoto}).status, 0);
-    QCOMPARE(cli({"info", dir.filePath("missing.jpg")}).status, 1);
+    QCOMPARE(cli({"info", good, noPhoto}).exitCode, 0);
+    QCOMPARE(cli({"info", dir.filePath("missing.jpg")}).exitCode, 1);
 }
 
 void TestInfoCommand::usageErrors_data()
@@ -115,8 +105,8 @@ void TestInfoCommand::usageErrors()
 {
     QFETCH(QStringList, args);
     QFETCH(int, status);
-    const Run r = cli(args);
-    QCOMPARE(r.status, status);
+    const CliRun r = cli(args);
+    QCOMPARE(r.exitCode, status);
     if (status == 2) {
         QVERIFY(r.out.isEmpty());
         QCOMPARE(r.err.count('\n'), 1); // one line
@@ -127,11 +117,11 @@ void TestInfoCommand::usageErrors()
 
 void TestInfoCommand::verboseShowsTheReadersLog()
 {
-    const Run quiet = cli({"info", broken});
+    const CliRun quiet = cli({"info", broken});
     QVERIFY(quiet.err.isEmpty());
-    const Run verbose = cli({"--verbose", "info", broken});
-    QCOMPARE(verbose.status, 1);
-    const QString err = QString::fromUtf8(verbose.err);
+    const CliRun verbose = cli({"--verbose", "info", broken});
+    QCOMPARE(verbose.exitCode, 1);
+    const QString err = verbose.err;
     QVERIFY2(err.contains(QRegularExpression("\\[ \\S*parsetools\\.cpp \\d+ \\] 读取温度数据错误")),
              qPrintable(err));
     QCOMPARE(verbose.out, quiet.out);

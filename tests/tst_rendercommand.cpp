@@ -1,3 +1,4 @@
+#include "clirun.h"
 #include "fusion.h"
 #include "imagethread.h"
 #include "paletterender.h"
@@ -5,7 +6,6 @@
 #include "rangerender.h"
 
 #include <QBuffer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -97,23 +97,11 @@ QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &b
     return path;
 }
 
-struct Run
-{
-    int exitCode = -1;
-    QString err;
-};
+using Run = CliRun;
 
 Run runCli(const QStringList &args)
 {
-    QProcess process;
-    process.start(qEnvironmentVariable("CALIDRA_CLI"),
-                  QStringList{QStringLiteral("render")} + args);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return CliRun::run(QStringList{QStringLiteral("render")} + args);
 }
 
 } // namespace
