@@ -4,11 +4,14 @@
 // under the cursor speaks the window's language.
 
 #include "canvasfixture.h"
+#include "clitool.h"
 #include "detachedthreads.h"
 #include "drawlabel.h"
+#include "floattiff.h"
 #include "formattemperature.h"
 #include "measurementrow.h"
 #include "measurementtable.h"
+#include "modalanswers.h"
 #include "widget.h"
 
 #include <QClipboard>
@@ -21,10 +24,11 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QToolTip>
 #include <QtTest>
-#include <functional>
-#include <tiffio.h>
+
+using namespace modaltest;
 
 namespace {
 
@@ -37,49 +41,9 @@ int reading(int x, int y)
     return -120 + 9 * x + 4 * y + (x * y) % 11;
 }
 
-// Runs action on the next modal dialog once it is up, as a user would answer it.
-void whenModal(const std::function<void(QWidget *)> &action)
-{
-    auto *poll = new QTimer;
-    auto *tries = new int(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, tries, action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal && ++*tries < 3000)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        delete tries;
-        if (modal)
-            action(modal);
-    });
-    poll->start(10);
-}
-
 QLineEdit *nameField(QFileDialog *dialog)
 {
     return dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-}
-
-// Types the path into the name field and presses Save.
-void typeFileName(QFileDialog *dialog, const QString &path)
-{
-    QLineEdit *edit = nameField(dialog);
-    QVERIFY(edit);
-    edit->setText(path);
-    static_cast<QDialog *>(dialog)->accept();
-}
-
-// Answers the next message box with button and reports its title and text.
-void answerMessageBox(QMessageBox::StandardButton button, QString *title, QString *text)
-{
-    whenModal([button, title, text](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        QVERIFY(box);
-        *title = box->windowTitle();
-        *text = box->text();
-        QVERIFY(box->button(button));
-        box->button(button)->click();
-    });
 }
 
 template <class T> T *child(QWidget &w, const char *name)
@@ -115,34 +79,6 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The matrix of a float TIFF, row by row; empty when it is not one of
-// Width x Height single 32-bit floats.
-QVector<float> tiffCells(const QString &path)
-{
-    TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "r");
-    if (!tiff)
-        return {};
-    uint32_t width = 0, height = 0;
-    uint16_t bits = 0, samples = 0, format = 0;
-    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-    TIFFGetField(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetField(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
-    TIFFGetField(tiff, TIFFTAG_SAMPLEFORMAT, &format);
-    QVector<float> cells;
-    if (int(width) == Width && int(height) == Height && bits == 32 && samples == 1 &&
-        format == SAMPLEFORMAT_IEEEFP && TIFFScanlineSize(tiff) == Width * 4) {
-        QVector<float> row(Width);
-        for (uint32_t y = 0; y < height; ++y) {
-            if (TIFFReadScanline(tiff, row.data(), y, 0) < 0)
-                break;
-            cells += row;
-        }
-    }
-    TIFFClose(tiff);
-    return cells;
-}
-
 } // namespace
 
 class TestNumbersOut : public QObject
@@ -156,6 +92,7 @@ private slots:
     void copyPutsTheTableOnTheClipboard_data();
     void copyPutsTheTableOnTheClipboard();
     void copyWithNothingMeasuredKeepsTheClipboard();
+    void tablesAgreeWithTheCommandLine();
     void saveWritesEachKind_data();
     void saveWritesEachKind();
     void failedWriteIsReported_data();
@@ -306,6 +243,80 @@ void TestNumbersOut::copyWithNothingMeasuredKeepsTheClipboard()
     QCOMPARE(QApplication::clipboard()->text(), QString("kept"));
 }
 
+// The window shows a 900 x 675 matrix (its grey picture 4 x 3) at one canvas
+// pixel per cell, where calidra-cli collects the same cells for the same shapes:
+// what Ctrl+C copies and what "Measurements" saves is then the command's
+// table to the letter, profile rows included.
+void TestNumbersOut::tablesAgreeWithTheCommandLine()
+{
+    constexpr int FullWidth = 900;
+    constexpr int FullHeight = 675;
+    const auto scene = [](int x, int y) {
+        const quint32 h = quint32(x) * 73856093u ^ quint32(y) * 19349663u;
+        return (x > 600 && y < 100 ? 900 : 150) + int(h % 97u) - 2 * (y / 10);
+    };
+    const QString full =
+        canvastest::writeFile(dir.path(), QStringLiteral("full.jpg"),
+                              canvastest::radiometricFile(FullWidth, FullHeight, scene, false));
+    storeLanguage(1);
+    Widget w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.openPath(full);
+    auto *canvas = child<DrawLabel>(w, "content_image");
+    QTRY_VERIFY(!canvas->pixmap(Qt::ReturnByValue).isNull());
+    QCOMPARE(canvas->size(), QSize(FullWidth, FullHeight));
+    child<QComboBox>(w, "device_tempunit")->setCurrentIndex(1);
+
+    struct Shape
+    {
+        DrawMode mode;
+        QList<QPoint> drag;
+        QStringList option;
+    };
+    const QList<Shape> shapes = {
+        {DrawMode::Rect, {{4, 8}, {634, 208}}, {"--rect", "4,8,630,200"}},
+        {DrawMode::Line, {{3, 660}, {897, 1}}, {"--line", "3,660,897,1"}},
+        {DrawMode::Oval, {{100, 300}, {710, 500}}, {"--oval", "100,300,610,200"}},
+        {DrawMode::Irregular,
+         {{5, 400}, {814, 450}, {690, 640}, {8, 600}},
+         {"--polygon", "5,400,814,450,690,640,8,600"}},
+        {DrawMode::Point, {{685, 50}}, {"--point", "685,50"}},
+    };
+    QStringList args{QStringLiteral("calidra-cli"), QStringLiteral("measure"), full};
+    for (const Shape &shape : shapes) {
+        canvas->setDrawMode(shape.mode);
+        canvastest::drag(canvas, shape.drag);
+        args += shape.option;
+    }
+    QCOMPARE(canvas->drawnShapes().size(), shapes.size());
+    args += QStringList{"--unit", "f", "--format", "csv"};
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    QCOMPARE(CliTool::run(args, outStream, errStream), 0);
+    outStream.flush();
+    QCOMPARE(err, QString());
+    const int tableEnd = out.indexOf(QStringLiteral("\n\n"));
+    QVERIFY(tableEnd > 0);
+    QVERIFY(out.mid(tableEnd).count(QLatin1Char('\n')) > 2); // the line's profile follows
+
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(),
+             out.left(tableEnd + 1).replace(QLatin1Char(','), QLatin1Char('\t')));
+
+    QTemporaryDir saved;
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        dialog->selectNameFilter(filtersIn(1).value(1));
+        typeFileName(dialog, saved.filePath("table.csv"));
+    });
+    QTest::mouseClick(child<QPushButton>(w, "content_bar_save"), Qt::LeftButton);
+    QCOMPARE(fileBytes(saved.filePath("table.csv")), "\xEF\xBB\xBF" + out.toUtf8());
+}
+
 void TestNumbersOut::saveWritesEachKind_data()
 {
     QTest::addColumn<int>("language");
@@ -402,7 +413,9 @@ void TestNumbersOut::saveWritesEachKind()
                 QCOMPARE(cells.at(x), formatTemperatureNumber(reading(x, y) / 10.0f, unit));
         }
     } else {
-        const QVector<float> cells = tiffCells(path);
+        const FloatTiff tiff = FloatTiff::read(path);
+        QCOMPARE(tiff.size, QSize(Width, Height));
+        const QVector<float> &cells = tiff.cells;
         QCOMPARE(cells.size(), Width * Height);
         for (int y = 0; y < Height; ++y)
             for (int x = 0; x < Width; ++x)
