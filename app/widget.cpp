@@ -5,6 +5,9 @@
 #include "formattemperature.h"
 #include "languagechoice.h"
 #include "logline.h"
+#include "matrixexport.h"
+#include "rawmatrix.h"
+#include "savebytes.h"
 #include "savename.h"
 #include "settingskeys.h"
 #include "smoothscale.h"
@@ -13,6 +16,8 @@
 #include "tools.h"
 #include "widgetform.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -44,7 +49,6 @@ namespace {
 const QString LanguageKey = SettingsKeys::Language;
 const QString FolderKey = SettingsKeys::Folder;
 const QString SaveKey = SettingsKeys::Save;
-const QString JpegFilter = QStringLiteral("JPEG(*.jpg)");
 // Cameras write .JPG; the dialog matches names in any letter case.
 const QString OpenFilter = QStringLiteral("JPEG(*.jpg *.jpeg)");
 // Only the window itself is black: its dialogs keep the ordinary look instead
@@ -221,6 +225,8 @@ void Widget::initShortcuts()
     }
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, ui->content_image, &DrawLabel::abandonShape);
+    auto *copy = new QShortcut(QKeySequence::Copy, this);
+    connect(copy, &QShortcut::activated, this, &Widget::copyMeasurements);
 }
 
 void Widget::initKeyboardFocus()
@@ -265,6 +271,7 @@ void Widget::applyToolTips(int language)
             text += QStringLiteral(" (%1)").arg(tip.key.toString(QKeySequence::NativeText));
         tip.button->setToolTip(text);
     }
+    ui->content_image->setReadoutLanguage(language);
 }
 
 void Widget::setSaveEnabled(bool enabled)
@@ -456,7 +463,8 @@ void Widget::on_content_bar_save_clicked()
     savePicture();
 }
 
-// Grab, propose a name, ask, write: the one way a picture is saved.
+// Grab, propose a name, ask, write: the one way the view, and the numbers
+// behind it, are saved.
 void Widget::savePicture()
 {
     const QWidget *content = ui->content_widget;
@@ -467,25 +475,112 @@ void Widget::savePicture()
         SaveName::propose(currentEntiy.info.infoText1, QDateTime::currentDateTime());
     const QString proposed =
         folderOrDesktop(settings->value(SaveKey, QString()).toString()) + QLatin1Char('/') + name;
-    const QString path = askSavePath(proposed);
-    if (path.isEmpty())
+    SaveKind kind = SaveKind::Picture;
+    const QString chosen = askSavePath(proposed, &kind);
+    if (chosen.isEmpty())
+        return;
+    const QString path = SaveFilters::withSuffix(chosen, kind);
+    // The dialog asked about the name it returned, not about the ending added here.
+    if (path != chosen && QFileInfo::exists(path) && !confirmReplace(path))
         return;
     if (settings->value(SaveKey).toString() != QFileInfo(path).path())
         settings->setValue(SaveKey, QFileInfo(path).path());
-    if (!picture.save(path, "jpg", -1)) {
-        // A picture that was not written must not look saved.
-        const bool chinese = storedLanguage() == 0;
-        QMessageBox::warning(nullptr, chinese ? QStringLiteral("警告") : QStringLiteral("Warning"),
-                             (chinese ? QStringLiteral("图片保存失败：%1")
-                                      : QStringLiteral("Could not save the picture to %1"))
-                                 .arg(QDir::toNativeSeparators(path)),
-                             QMessageBox::Ok, QMessageBox::Ok);
-    }
+    // What was not written must not look saved.
+    if (!writeSaved(kind, path, picture))
+        warnNotSaved(kind, path);
 }
 
-QString Widget::askSavePath(const QString &proposed)
+// The dialog's texts follow the stored language, as the open dialog's caption.
+QString Widget::askSavePath(const QString &proposed, SaveKind *kind)
 {
-    return QFileDialog::getSaveFileName(this, QStringLiteral("Save picture"), proposed, JpegFilter);
+    const int language = storedLanguage() == 0 ? LanguageChoice::Chinese : LanguageChoice::English;
+    QString filter = SaveFilters::text(SaveKind::Picture, language);
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save picture"), proposed,
+        SaveFilters::texts(language).join(QStringLiteral(";;")), &filter);
+    *kind = SaveFilters::kindOf(filter, language);
+    return path;
+}
+
+bool Widget::confirmReplace(const QString &path)
+{
+    const bool chinese = storedLanguage() == 0;
+    const QString text =
+        (chinese ? QStringLiteral("%1 已存在。\n要替换它吗？")
+                 : QStringLiteral("%1 already exists.\nDo you want to replace it?"))
+            .arg(QDir::toNativeSeparators(path));
+    return QMessageBox::warning(nullptr, QStringLiteral("Save picture"), text,
+                                QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool Widget::writeSaved(SaveKind kind, const QString &path, const QPixmap &picture)
+{
+    const DrawLabel *canvas = ui->content_image;
+    const auto unit = TempUnit(canvas->getTempUnit());
+    QString error;
+    bool written = false;
+    switch (kind) {
+    case SaveKind::Picture:
+        return picture.save(path, "jpg", -1);
+    case SaveKind::Measurements:
+        written = saveBytes(
+            path, MeasurementTable::csvFile(measurementRows(), unit, tableLanguage()), &error);
+        break;
+    case SaveKind::Temperatures:
+        written = writeMatrix(path, RawMatrix(canvas->currentEntiy()), unit, &error);
+        break;
+    }
+    if (!written)
+        CALIDRA_LOG << error;
+    return written;
+}
+
+void Widget::warnNotSaved(SaveKind kind, const QString &path)
+{
+    const bool chinese = storedLanguage() == 0;
+    QString message;
+    switch (kind) {
+    case SaveKind::Picture:
+        message = chinese ? QStringLiteral("图片保存失败：%1")
+                          : QStringLiteral("Could not save the picture to %1");
+        break;
+    case SaveKind::Measurements:
+        message = chinese ? QStringLiteral("测量结果保存失败：%1")
+                          : QStringLiteral("Could not save the measurements to %1");
+        break;
+    case SaveKind::Temperatures:
+        message = chinese ? QStringLiteral("温度保存失败：%1")
+                          : QStringLiteral("Could not save the temperatures to %1");
+        break;
+    }
+    QMessageBox::warning(nullptr, chinese ? QStringLiteral("警告") : QStringLiteral("Warning"),
+                         message.arg(QDir::toNativeSeparators(path)), QMessageBox::Ok,
+                         QMessageBox::Ok);
+}
+
+// The measured shapes as a table that pastes into a spreadsheet as columns.
+// With nothing measured the clipboard keeps what it holds.
+void Widget::copyMeasurements()
+{
+    if (ui->content_image->drawnShapes().isEmpty())
+        return;
+    QApplication::clipboard()->setText(MeasurementTable::tabSeparated(
+        measurementRows(), TempUnit(ui->content_image->getTempUnit()), tableLanguage()));
+}
+
+QList<MeasurementRow> Widget::measurementRows() const
+{
+    const DrawLabel *canvas = ui->content_image;
+    return MeasurementRow::fromShapes(canvas->drawnShapes(), canvas->currentEntiy());
+}
+
+// Tables speak the window's language, as its labels do.
+MeasurementTable::Language Widget::tableLanguage() const
+{
+    return ui->title_bar_language->currentIndex() == LanguageChoice::English
+               ? MeasurementTable::Language::English
+               : MeasurementTable::Language::Chinese;
 }
 
 void Widget::selectDrawMode(DrawMode mode)

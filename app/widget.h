@@ -2,7 +2,10 @@
 #define WIDGET_H
 
 #include "drawmode.h"
+#include "measurementrow.h"
+#include "measurementtable.h"
 #include "parseentiy.h"
+#include "savefilters.h"
 
 #include <QFutureWatcher>
 #include <QImage>
@@ -65,8 +68,14 @@ private:
     void setFileName(const QString &path);
     void showThumbnail(const QImage &picture);
     QString askOpenPath();
-    QString askSavePath(const QString &proposed);
+    QString askSavePath(const QString &proposed, SaveKind *kind);
+    bool confirmReplace(const QString &path);
     void savePicture();
+    bool writeSaved(SaveKind kind, const QString &path, const QPixmap &picture);
+    void warnNotSaved(SaveKind kind, const QString &path);
+    void copyMeasurements();
+    QList<MeasurementRow> measurementRows() const;
+    MeasurementTable::Language tableLanguage() const;
     void setSaveEnabled(bool enabled);
     void updateDrawModeIcons();
     void applyLanguage(int index);

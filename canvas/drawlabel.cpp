@@ -1,5 +1,6 @@
 #include "drawlabel.h"
 
+#include "cursorreadout.h"
 #include "detachedthreads.h"
 #include "formatminmax.h"
 #include "formattemperature.h"
@@ -8,13 +9,17 @@
 #include "logline.h"
 #include "minmaxsearch.h"
 #include "qtcompat.h"
+#include "rawmatrix.h"
 #include "shapecells.h"
 #include "textmetrics.h"
 
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QThreadPool>
+#include <QToolTip>
 #include <QtMath>
 #include <algorithm>
 #include <memory>
@@ -56,6 +61,9 @@ DrawLabel::DrawLabel(QWidget *parent) : QLabel(parent)
     qRegisterMetaType<ParseEntiy>("ParseEntiy");
     qRegisterMetaType<LoadedFile>("LoadedFile");
     qRegisterMetaType<ImageThread *>("ImageThread*");
+    // Moves without a button show the reading under the cursor; shapes are
+    // still drawn only while a button is held.
+    setMouseTracking(true);
 }
 
 DrawLabel::~DrawLabel() = default;
@@ -119,6 +127,7 @@ void DrawLabel::forgetFile()
 
 void DrawLabel::openFile(const QString &path)
 {
+    hideReadout();
     shapes.clear();
     previewPath.clear();
     polygonPath.clear();
@@ -151,6 +160,7 @@ void DrawLabel::onLoaded(LoadedFile file)
 
 void DrawLabel::takeLoaded(const LoadedFile &file)
 {
+    hideReadout();
     forgetFile();
     entiy = file.entiy;
     means = file.means;
@@ -395,6 +405,7 @@ QPoint DrawLabel::clamped(const QPoint &p) const
 
 void DrawLabel::mousePressEvent(QMouseEvent *event)
 {
+    hideReadout();
     if (!acceptsInput()) {
         event->ignore();
         return;
@@ -410,6 +421,10 @@ void DrawLabel::mousePressEvent(QMouseEvent *event)
 
 void DrawLabel::mouseMoveEvent(QMouseEvent *event)
 {
+    if (event->buttons() == Qt::NoButton) {
+        showReadout(QtCompat::eventPos(event), QtCompat::eventGlobalPos(event));
+        return;
+    }
     if (!acceptsInput()) {
         event->ignore();
         return;
@@ -435,6 +450,64 @@ void DrawLabel::mouseReleaseEvent(QMouseEvent *event)
         polygonPath.clear();
     }
     update();
+}
+
+// ---- reading under the cursor ----------------------------------------------
+
+QString DrawLabel::readoutAt(const QPoint &pos) const
+{
+    if (!acceptsInput() || !rect().contains(pos))
+        return QString();
+    const RawMatrix matrix(entiy);
+    const QPoint cell = mapPoint(pos, true);
+    if (!matrix.contains(cell.x(), cell.y()))
+        return QString();
+    return cursorReadout(matrix.celsius(cell.x(), cell.y()), cell, tempUnit, readoutLanguage);
+}
+
+void DrawLabel::setReadoutLanguage(int language)
+{
+    readoutLanguage = language;
+}
+
+// From a press until the left button finishes the shape: a preview that
+// another button left behind still counts.
+bool DrawLabel::isDrawing() const
+{
+    return QGuiApplication::mouseButtons() != Qt::NoButton || !previewPath.isEmpty() ||
+           !polygonPath.isEmpty();
+}
+
+void DrawLabel::showReadout(const QPoint &pos, const QPoint &globalPos)
+{
+    const QString text = isDrawing() ? QString() : readoutAt(pos);
+    if (text.isEmpty()) {
+        hideReadout();
+        return;
+    }
+    // A rectangle of one pixel: the tip moves on as soon as the cursor does.
+    QToolTip::showText(globalPos, text, this, QRect(pos, QSize(1, 1)));
+    shownReadout = text;
+}
+
+// Only the canvas's own tip: another widget's may be showing by now.
+void DrawLabel::hideReadout()
+{
+    if (!shownReadout.isEmpty() && QToolTip::isVisible() && QToolTip::text() == shownReadout)
+        QToolTip::hideText();
+    shownReadout.clear();
+}
+
+bool DrawLabel::event(QEvent *event)
+{
+    // Resting on the picture brings the tip back, after it expired say.
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        showReadout(help->pos(), help->globalPos());
+        if (!shownReadout.isEmpty())
+            return true;
+    }
+    return QLabel::event(event);
 }
 
 void DrawLabel::updatePreview(const QPoint &p)

@@ -56,6 +56,14 @@ public:
     // Drops the shape being drawn; the rest of that drag draws nothing.
     void abandonShape();
 
+    // The tool tip that follows the cursor over the picture: the reading of
+    // the cell under canvas pixel pos with its column and row; empty where
+    // there is nothing to read (no picture shown, a file being read, outside
+    // the matrix).
+    QString readoutAt(const QPoint &pos) const;
+    // The window's language index for the words of that tip.
+    void setReadoutLanguage(int language);
+
     // Mean of the cell's 3 x 3 neighbourhood in degrees Celsius.
     float cellValue(const QPoint &cell) const;
     QList<QPoint> cellsOf(const QPainterPath &path, bool outlineOnly) const;
@@ -90,6 +98,7 @@ public slots:
     void availableFuse(ImageThread *thread, QImage fuseImage);
 
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -131,6 +140,9 @@ private:
     void finishShape();
     void addPathShape(const QPainterPath &path, bool outlineOnly);
     void updatePreview(const QPoint &p);
+    bool isDrawing() const;
+    void showReadout(const QPoint &pos, const QPoint &globalPos);
+    void hideReadout();
 
     int areaWidth = 0;
     int areaHeight = 0;
@@ -157,6 +169,8 @@ private:
     QImage fusionPhoto;
     QSize pictureSize;
     bool shapeAbandoned = false;
+    int readoutLanguage = 0;
+    QString shownReadout;
 
     // Each opened or taken file starts a generation; pictures of older ones
     // are dropped, since workers cannot be cancelled.

@@ -2,6 +2,7 @@
 // read back (the TIFF through libtiff) in every unit, and the measurement
 // table as tab-separated text and CSV in both languages.
 
+#include "floattiff.h"
 #include "matrixcsv.h"
 #include "matrixexport.h"
 #include "matrixtiff.h"
@@ -185,35 +186,16 @@ void TestExport::tiffReadsBack()
     QString error;
     QVERIFY2(writeMatrix(path, matrix, unit, &error), qPrintable(error));
 
-    TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "r");
-    QVERIFY(tiff);
-    uint32_t width = 0, height = 0;
-    uint16_t bits = 0, samples = 0, format = 0;
-    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-    TIFFGetField(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetField(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
-    TIFFGetField(tiff, TIFFTAG_SAMPLEFORMAT, &format);
-    char *description = nullptr;
-    TIFFGetField(tiff, TIFFTAG_IMAGEDESCRIPTION, &description);
-    const QString named = QString::fromLatin1(description);
-    QVector<float> row(int(TIFFScanlineSize(tiff) / 4));
-    QVector<float> cells;
-    for (uint32_t y = 0; y < height && row.size() == Width; ++y) {
-        if (TIFFReadScanline(tiff, row.data(), y, 0) < 0)
-            break;
-        cells += row;
-    }
-    TIFFClose(tiff);
-
-    QCOMPARE(int(width), Width);
-    QCOMPARE(int(height), Height);
-    QCOMPARE(bits, uint16_t(32));
-    QCOMPARE(samples, uint16_t(1));
-    QCOMPARE(format, uint16_t(SAMPLEFORMAT_IEEEFP));
-    QVERIFY(named.contains(unit == TempUnit::Celsius      ? "Celsius"
-                           : unit == TempUnit::Fahrenheit ? "Fahrenheit"
-                                                          : "kelvin"));
+    const FloatTiff tiff = FloatTiff::read(path);
+    QVERIFY(tiff.opened);
+    QCOMPARE(tiff.size, QSize(Width, Height));
+    QCOMPARE(tiff.bitsPerSample, 32);
+    QCOMPARE(tiff.samplesPerPixel, 1);
+    QCOMPARE(tiff.sampleFormat, int(SAMPLEFORMAT_IEEEFP));
+    QVERIFY(tiff.description.contains(unit == TempUnit::Celsius      ? "Celsius"
+                                      : unit == TempUnit::Fahrenheit ? "Fahrenheit"
+                                                                     : "kelvin"));
+    const QVector<float> &cells = tiff.cells;
     QCOMPARE(cells.size(), Width * Height);
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {

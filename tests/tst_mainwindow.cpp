@@ -2,6 +2,7 @@
 #include "detachedthreads.h"
 #include "drawlabel.h"
 #include "formattemperature.h"
+#include "modalanswers.h"
 #include "parsetools.h"
 #include "samplegenerator.h"
 #include "widget.h"
@@ -25,35 +26,9 @@
 
 #include <functional>
 
+using namespace modaltest;
+
 namespace {
-
-// Runs action on the next modal dialog once it is up, as a user would answer it.
-void whenModal(const std::function<void(QWidget *)> &action)
-{
-    auto *poll = new QTimer;
-    auto *tries = new int(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, tries, action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal && ++*tries < 3000)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        delete tries;
-        if (modal)
-            action(modal);
-    });
-    poll->start(10);
-}
-
-// Types the path into the name field and presses Open or Save. selectFile()
-// leaves a focused name field untouched, so typing is what a user does.
-void typeFileName(QFileDialog *dialog, const QString &path)
-{
-    auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-    QVERIFY(edit);
-    edit->setText(path);
-    static_cast<QDialog *>(dialog)->accept();
-}
 
 struct FileDialogAnswer
 {
@@ -76,18 +51,6 @@ void answerFileDialog(const QString &path, FileDialogAnswer *seen)
             return;
         }
         typeFileName(dialog, path);
-    });
-}
-
-// Closes the next message box and reports its title and text.
-void answerMessageBox(QString *title, QString *text)
-{
-    whenModal([title, text](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        QVERIFY(box);
-        *title = box->windowTitle();
-        *text = box->text();
-        box->accept();
     });
 }
 
@@ -399,7 +362,7 @@ void TestMainWindow::failedFileWarnsAndKeepsSavingDisabled()
 
     Widget w;
     QString title, message;
-    answerMessageBox(&title, &message);
+    answerMessageBox(QMessageBox::Ok, &title, &message);
     w.openPath(broken);
     QTRY_COMPARE(message, QString("Image file format not supported!"));
     QCOMPARE(title, QString("Warning"));
@@ -428,7 +391,7 @@ void TestMainWindow::unwritablePictureIsReported()
     whenModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
-        answerMessageBox(&title, &message);
+        answerMessageBox(QMessageBox::Ok, &title, &message);
         typeFileName(dialog, target);
     });
     QTest::mouseClick(child<QPushButton>(w, "content_bar_save"), Qt::LeftButton);
@@ -664,7 +627,7 @@ void TestMainWindow::failedOpenLeavesNothingOfThePreviousFile()
 
     LogCapture log;
     QString title, message;
-    answerMessageBox(&title, &message);
+    answerMessageBox(QMessageBox::Ok, &title, &message);
     w.openPath(broken);
     QTRY_VERIFY(!message.isEmpty());
     QCOMPARE(text(w, "device_filename_value"), QString("cut.jpg"));
