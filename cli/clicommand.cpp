@@ -131,3 +131,18 @@ int CliCommand::usageError(QTextStream &err, const QString &message) const
 {
     return fail(err, UsageError, message + QStringLiteral("; ") + usageLine());
 }
+
+void CliCommand::addFileArgument(QCommandLineParser &parser)
+{
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A radiometric JPEG."));
+}
+
+QString CliCommand::oneFile(const QCommandLineParser &parser, QString &problem)
+{
+    const QStringList files = parser.positionalArguments();
+    if (files.size() == 1)
+        return files.first();
+    problem = files.isEmpty() ? QStringLiteral("missing FILE")
+                              : QStringLiteral("only one FILE may be given");
+    return QString();
+}

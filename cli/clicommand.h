@@ -36,6 +36,12 @@ protected:
     // The same, followed by the usage line, for status 2.
     int usageError(QTextStream &err, const QString &message) const;
 
+    // For commands that read exactly one file.
+    static void addFileArgument(QCommandLineParser &parser);
+    // The one FILE given; empty, with the reason in problem, when there is
+    // none or more than one.
+    static QString oneFile(const QCommandLineParser &parser, QString &problem);
+
 private:
     void setUp(QCommandLineParser &parser) const;
 };

@@ -17,7 +17,7 @@ QString ExportCommand::description() const
 
 void ExportCommand::addOptions(QCommandLineParser &parser) const
 {
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A radiometric JPEG."));
+    addFileArgument(parser);
     parser.addOption(QCommandLineOption(QStringLiteral("o"),
                                         QStringLiteral("Output file, .csv, .tif or .tiff."),
                                         QStringLiteral("OUT")));
@@ -27,12 +27,10 @@ void ExportCommand::addOptions(QCommandLineParser &parser) const
 
 int ExportCommand::execute(const QCommandLineParser &parser, QTextStream &, QTextStream &err)
 {
-    const QStringList files = parser.positionalArguments();
-    if (files.isEmpty())
-        return usageError(err, QStringLiteral("missing FILE"));
-    if (files.size() > 1)
-        return usageError(err, QStringLiteral("only one FILE may be given"));
-    const QString file = files.first();
+    QString problem;
+    const QString file = oneFile(parser, problem);
+    if (file.isEmpty())
+        return usageError(err, problem);
     const QString output = parser.value(QStringLiteral("o"));
     if (output.isEmpty())
         return usageError(err, QStringLiteral("missing -o OUT.csv or OUT.tif"));

@@ -91,7 +91,7 @@ QString MeasureCommand::description() const
 
 void MeasureCommand::addOptions(QCommandLineParser &parser) const
 {
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A radiometric JPEG."));
+    addFileArgument(parser);
     ShapeArgument::addOptions(parser);
     parser.addOption(
         QCommandLineOption(QStringLiteral("unit"), UnitOption::description(), QStringLiteral("U")));
@@ -102,12 +102,10 @@ void MeasureCommand::addOptions(QCommandLineParser &parser) const
 
 int MeasureCommand::execute(const QCommandLineParser &parser, QTextStream &out, QTextStream &err)
 {
-    const QStringList files = parser.positionalArguments();
-    if (files.isEmpty())
-        return usageError(err, QStringLiteral("missing FILE"));
-    if (files.size() > 1)
-        return usageError(err, QStringLiteral("only one FILE may be given"));
-    const QString file = files.first();
+    QString problem;
+    const QString file = oneFile(parser, problem);
+    if (file.isEmpty())
+        return usageError(err, problem);
     TempUnit unit = TempUnit::Celsius;
     if (parser.isSet(QStringLiteral("unit")) &&
         !UnitOption::parse(parser.value(QStringLiteral("unit")), unit)) {

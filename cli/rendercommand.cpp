@@ -22,7 +22,7 @@ QString RenderCommand::description() const
 
 void RenderCommand::addOptions(QCommandLineParser &parser) const
 {
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A radiometric JPEG."));
+    addFileArgument(parser);
     parser.addOption(QCommandLineOption(QStringLiteral("o"), QStringLiteral("Output PNG file."),
                                         QStringLiteral("OUT.png")));
     RenderOptions::addOptions(parser, false);
@@ -32,12 +32,10 @@ void RenderCommand::addOptions(QCommandLineParser &parser) const
 
 int RenderCommand::execute(const QCommandLineParser &parser, QTextStream &, QTextStream &err)
 {
-    const QStringList files = parser.positionalArguments();
-    if (files.isEmpty())
-        return usageError(err, QStringLiteral("missing FILE"));
-    if (files.size() > 1)
-        return usageError(err, QStringLiteral("only one FILE may be given"));
-    const QString file = files.first();
+    QString problem;
+    const QString file = oneFile(parser, problem);
+    if (file.isEmpty())
+        return usageError(err, problem);
     const QString output = parser.value(QStringLiteral("o"));
     if (output.isEmpty())
         return usageError(err, QStringLiteral("missing -o OUT.png"));
@@ -57,10 +55,10 @@ int RenderCommand::execute(const QCommandLineParser &parser, QTextStream &, QTex
         return fail(err, Unusable, file + QStringLiteral(" is not a usable radiometric JPEG"));
 
     TemperatureRange range;
-    QString problem;
-    QImage picture = options.render(entiy, range, problem);
+    QString why;
+    QImage picture = options.render(entiy, range, why);
     if (picture.isNull())
-        return fail(err, Unusable, file + QLatin1Char(' ') + problem);
+        return fail(err, Unusable, file + QLatin1Char(' ') + why);
     if (legend)
         picture = withLegend(picture, options.paletteFor(entiy), range);
     if (!picture.save(output, "PNG"))

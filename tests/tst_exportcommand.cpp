@@ -1,7 +1,7 @@
 // calidra-cli export: the matrix of a file as CSV or TIFF by the output's
 // name, in the unit asked for; the errors; the help of the new commands.
 
-#include "clitool.h"
+#include "clicall.h"
 #include "fixturefile.h"
 #include "matrixcsv.h"
 #include "matrixtiff.h"
@@ -13,20 +13,11 @@
 
 namespace {
 
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = CliCall;
 
 Run cli(const QStringList &args)
 {
-    Run run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.status = CliTool::run(QStringList{QStringLiteral("calidra-cli")} + args, out, err);
-    return run;
+    return CliCall::run(args);
 }
 
 QByteArray readFile(const QString &path)

@@ -3,7 +3,7 @@
 // order given, clipping at the matrix edge, and the errors.
 
 #include "canvasfixture.h"
-#include "clitool.h"
+#include "clicall.h"
 #include "measurementrow.h"
 #include "measurementtable.h"
 #include "parsetools.h"
@@ -31,20 +31,11 @@ int scene(int x, int y)
     return t;
 }
 
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = CliCall;
 
 Run cli(const QStringList &args)
 {
-    Run run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.status = CliTool::run(QStringList{QStringLiteral("calidra-cli")} + args, out, err);
-    return run;
+    return CliCall::run(args);
 }
 
 double rounded(const QString &text)

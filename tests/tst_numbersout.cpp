@@ -4,7 +4,7 @@
 // under the cursor speaks the window's language.
 
 #include "canvasfixture.h"
-#include "clitool.h"
+#include "clicall.h"
 #include "detachedthreads.h"
 #include "drawlabel.h"
 #include "floattiff.h"
@@ -284,7 +284,7 @@ void TestNumbersOut::tablesAgreeWithTheCommandLine()
          {"--polygon", "5,400,814,450,690,640,8,600"}},
         {DrawMode::Point, {{685, 50}}, {"--point", "685,50"}},
     };
-    QStringList args{QStringLiteral("calidra-cli"), QStringLiteral("measure"), full};
+    QStringList args{QStringLiteral("measure"), full};
     for (const Shape &shape : shapes) {
         canvas->setDrawMode(shape.mode);
         canvastest::drag(canvas, shape.drag);
@@ -292,11 +292,10 @@ void TestNumbersOut::tablesAgreeWithTheCommandLine()
     }
     QCOMPARE(canvas->drawnShapes().size(), shapes.size());
     args += QStringList{"--unit", "f", "--format", "csv"};
-    QString out, err;
-    QTextStream outStream(&out), errStream(&err);
-    QCOMPARE(CliTool::run(args, outStream, errStream), 0);
-    outStream.flush();
-    QCOMPARE(err, QString());
+    const CliCall call = CliCall::run(args);
+    QCOMPARE(call.status, 0);
+    QCOMPARE(call.err, QString());
+    const QString &out = call.out;
     const int tableEnd = out.indexOf(QStringLiteral("\n\n"));
     QVERIFY(tableEnd > 0);
     QVERIFY(out.mid(tableEnd).count(QLatin1Char('\n')) > 2); // the line's profile follows
