@@ -128,15 +128,9 @@ int main(int argc, char **argv)
     std::printf("%d files in %s, outputs to %s\n", int(set.files.size()), qPrintable(set.folder),
                 qPrintable(set.outputs));
 
-    std::vector<char *> args(argv, argv + argc);
-    std::string reps = "--benchmark_repetitions=3";
-    std::string aggregates = "--benchmark_display_aggregates_only=true";
-    args.insert(args.begin() + 1, &aggregates[0]);
-    args.insert(args.begin() + 1, &reps[0]);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
     MedianReporter reporter(false);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!reporter.runAll(argc, argv, 3))
+        return 2;
 
     const double parts = reporter.value("BM_PartsPerFile");
     const double whole = reporter.value("BM_BatchPerFile");

@@ -357,21 +357,9 @@ int main(int argc, char **argv)
     }
     cases = &all;
 
-    std::vector<char *> args(argv, argv + argc);
-    std::string reps = "--benchmark_repetitions=5";
-    std::string minTime = "--benchmark_min_time=0.3";
-    std::string aggregates = "--benchmark_display_aggregates_only=true";
-    args.insert(args.begin() + 1, &aggregates[0]);
-    args.insert(args.begin() + 1, &reps[0]);
-    args.insert(args.begin() + 1, &minTime[0]);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
-        return 2;
-
     MedianReporter reporter(isatty(fileno(stdout)) != 0);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!reporter.runAll(argc, argv, 5, {"--benchmark_min_time=0.3"}))
+        return 2;
 
     std::printf("\nSummary (median real time)\n");
     for (const int i : {int(SampleCase), int(HighResolutionCase)}) {

@@ -353,19 +353,9 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    // Medians of a few repetitions keep the ratios steady on a busy machine.
-    std::vector<char *> args(argv, argv + argc);
-    std::string reps = "--benchmark_repetitions=5";
-    std::string aggregates = "--benchmark_display_aggregates_only=true";
-    args.insert(args.begin() + 1, &aggregates[0]);
-    args.insert(args.begin() + 1, &reps[0]);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
-        return 1;
     MedianReporter reporter(isatty(fileno(stdout)) != 0);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!reporter.runAll(argc, argv, 5))
+        return 2;
     printSummary(reporter);
     return 0;
 }

@@ -39,6 +39,25 @@ void MedianReporter::ReportRuns(const std::vector<Run> &reports)
     }
 }
 
+bool MedianReporter::runAll(int argc, char **argv, int repetitions,
+                            const std::vector<std::string> &defaults)
+{
+    std::vector<std::string> given = defaults;
+    given.push_back("--benchmark_repetitions=" + std::to_string(repetitions));
+    given.push_back("--benchmark_display_aggregates_only=true");
+    std::vector<char *> args{argv[0]};
+    for (std::string &arg : given)
+        args.push_back(&arg[0]);
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return false;
+    benchmark::RunSpecifiedBenchmarks(this);
+    benchmark::Shutdown();
+    return true;
+}
+
 double MedianReporter::value(const std::string &name) const
 {
     const auto it = medians.find(name);

@@ -17,6 +17,13 @@ public:
 
     void ReportRuns(const std::vector<Run> &reports) override;
 
+    // Runs the benchmarks the command line selects, each repeated (medians
+    // keep the ratios steady on a busy machine), reporting to this object.
+    // `defaults` go before the user's arguments, which override them. False
+    // for an argument Google Benchmark does not know.
+    bool runAll(int argc, char **argv, int repetitions,
+                const std::vector<std::string> &defaults = {});
+
     // Real time per iteration in the benchmark's own unit; -1 when it did not run.
     double value(const std::string &name) const;
     // The same in microseconds, whatever the benchmark's unit.
