@@ -13,7 +13,7 @@
 
 int main(int argc, char *argv[])
 {
-    MemoryTuning::apply();
+    MemoryTuning::apply(MemoryTuning::Profile::Viewer);
     // As QApplication would, before any argument is decoded.
     std::setlocale(LC_ALL, "");
     QStringList arguments;

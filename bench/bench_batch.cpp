@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include "medianreporter.h"
+#include "memorytuning.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,6 +102,8 @@ bool makeShots(const QString &folder, QStringList &files)
 
 int main(int argc, char **argv)
 {
+    // The parts are timed with the memory settings calidra-cli runs with.
+    MemoryTuning::apply(MemoryTuning::Profile::CommandLine);
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(quietHandler); // the reader logs every step
 

@@ -313,7 +313,7 @@ void ratioLine(const char *label, double value, double floor, const char *floorL
 
 int main(int argc, char **argv)
 {
-    MemoryTuning::apply(); // as the viewer does
+    MemoryTuning::apply(MemoryTuning::Profile::Viewer); // as the viewer does
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     TimedApplication app(argc, argv);
