@@ -5,12 +5,15 @@
 #include "literalstatistics.h"
 #include "minmaxsearch.h"
 #include "shapecells.h"
+#include "shapepaths.h"
 #include "viewmapping.h"
 
 #include <QtEndian>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QPainterPath)
+
+using ShapePaths::ellipse;
 
 namespace {
 
@@ -28,13 +31,6 @@ int noise(int x, int y)
 {
     const quint32 h = quint32(x) * 73856093u ^ quint32(y) * 19349663u ^ quint32(x * y) * 83492791u;
     return int(h % 997u) - 200;
-}
-
-QPainterPath ellipse(const QRectF &r)
-{
-    QPainterPath path;
-    path.addEllipse(r);
-    return path;
 }
 
 QPainterPath triangle(const QPointF &a, const QPointF &b, const QPointF &c)

@@ -7,12 +7,14 @@
 #include "insidescan.h"
 #include "literalstatistics.h"
 #include "outlinewalk.h"
+#include "shapepaths.h"
 #include "thermalminmax.h"
 
 #include <QtTest>
 #include <cmath>
 
 using namespace canvastest;
+using namespace ShapePaths;
 
 Q_DECLARE_METATYPE(QPainterPath)
 
@@ -40,37 +42,6 @@ bool hasCurves(const QPainterPath &path)
         if (path.elementAt(i).type == QPainterPath::CurveToElement)
             return true;
     return false;
-}
-
-QPainterPath line(const QPointF &a, const QPointF &b)
-{
-    QPainterPath path(a);
-    path.lineTo(b);
-    return path;
-}
-
-QPainterPath rect(const QRectF &r)
-{
-    QPainterPath path;
-    path.addRect(r);
-    return path;
-}
-
-QPainterPath ellipse(const QRectF &r)
-{
-    QPainterPath path;
-    path.addEllipse(r);
-    return path;
-}
-
-QPainterPath polygon(const QList<QPointF> &points, bool close = true)
-{
-    QPainterPath path(points.first());
-    for (int i = 1; i < points.size(); ++i)
-        path.lineTo(points.at(i));
-    if (close)
-        path.closeSubpath();
-    return path;
 }
 
 QPainterPath randomPolygon(int vertices, quint32 seed, const QSizeF &bounds)

@@ -5,6 +5,7 @@
 #include "rawmatrix.h"
 #include "shapecells.h"
 #include "shapemeasurement.h"
+#include "shapepaths.h"
 
 #include <QtEndian>
 #include <QtTest>
@@ -12,6 +13,8 @@
 
 Q_DECLARE_METATYPE(QPainterPath)
 Q_DECLARE_METATYPE(ShapeKind)
+
+using namespace ShapePaths;
 
 namespace {
 
@@ -56,36 +59,6 @@ QList<QPoint> block(const QRect &r)
         for (int x = r.left(); x <= r.right(); ++x)
             cells.append(QPoint(x, y));
     return cells;
-}
-
-QPainterPath line(const QPointF &a, const QPointF &b)
-{
-    QPainterPath path(a);
-    path.lineTo(b);
-    return path;
-}
-
-QPainterPath rect(const QRectF &r)
-{
-    QPainterPath path;
-    path.addRect(r);
-    return path;
-}
-
-QPainterPath ellipse(const QRectF &r)
-{
-    QPainterPath path;
-    path.addEllipse(r);
-    return path;
-}
-
-QPainterPath polygon(const QList<QPointF> &points)
-{
-    QPainterPath path(points.first());
-    for (int i = 1; i < points.size(); ++i)
-        path.lineTo(points.at(i));
-    path.closeSubpath();
-    return path;
 }
 
 } // namespace
