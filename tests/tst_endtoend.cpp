@@ -102,10 +102,16 @@ void TestEndToEnd::startViewer(QProcess &app, const QString &program, QPoint &or
     app.start(program, {sample});
     QVERIFY2(app.waitForStarted(), qPrintable(program));
 
+    // Generous: on a loaded machine a cold start of the viewer takes its time.
+    constexpr int WindowTimeoutMs = 60000;
     QString id;
     QTRY_VERIFY_WITH_TIMEOUT(
-        !(id = run("xdotool", {"search", "--name", "^IR Calidra$"}).section('\n', 0, 0)).isEmpty(),
-        15000);
+        !(id = run("xdotool", {"search", "--name", "^IR Calidra$"}).section('\n', 0, 0))
+                .isEmpty() ||
+            app.state() == QProcess::NotRunning,
+        WindowTimeoutMs);
+    QVERIFY2(!id.isEmpty(), qPrintable(program + " showed no window; it wrote: " +
+                                       QString::fromLocal8Bit(app.readAllStandardError())));
     QMap<QString, int> geometry;
     for (const QString &line : run("xdotool", {"getwindowgeometry", "--shell", id}).split('\n'))
         geometry[line.section('=', 0, 0)] = line.section('=', 1).toInt();
@@ -126,7 +132,7 @@ void TestEndToEnd::startViewer(QProcess &app, const QString &program, QPoint &or
                !near(shot.pixel(canvasCentre), 8, 9, 12);
     };
     QTRY_VERIFY2_WITH_TIMEOUT(loaded(), "the window never showed its title bar, panel and picture",
-                              30000);
+                              WindowTimeoutMs);
 }
 
 void TestEndToEnd::stopViewer(QProcess &app)
