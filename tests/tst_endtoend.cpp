@@ -65,18 +65,19 @@ void TestEndToEnd::initTestCase()
             QSKIP(qPrintable(QString("%1 is not installed").arg(name)));
     QVERIFY(QFile::exists(qEnvironmentVariable("CALIDRA_APP")));
 
-    for (int n = 90; n < 200 && display.isEmpty(); ++n)
-        if (!QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)) &&
-            !QFile::exists(QString("/tmp/.X%1-lock").arg(n)))
-            display = QString(":%1").arg(n);
-    QVERIFY(!display.isEmpty());
     // 96 dpi, as desktops announce it: without that, Qt 5 sizes fonts from the
-    // screen's physical size and Qt 6 from 96 dpi.
-    xserver.start(tool("Xvfb"),
-                  {display, "-screen", "0", "1600x1000x24", "-dpi", "96", "-nolisten", "tcp"});
+    // screen's physical size and Qt 6 from 96 dpi. Xvfb picks a free display
+    // itself and writes its number once it accepts connections; a socket
+    // file alone can be a dead server's.
+    xserver.start(tool("Xvfb"), {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-dpi", "96",
+                                 "-nolisten", "tcp"});
     QVERIFY(xserver.waitForStarted());
-    const QString socket = QString("/tmp/.X11-unix/X%1").arg(display.mid(1));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(xserver.canReadLine() || xserver.state() == QProcess::NotRunning,
+                             30000);
+    const QString number = QString::fromLatin1(xserver.readLine()).trimmed();
+    QVERIFY2(!number.isEmpty(), qPrintable("Xvfb did not start: " +
+                                           QString::fromLocal8Bit(xserver.readAllStandardError())));
+    display = QStringLiteral(":") + number;
 }
 
 // Starts the viewer on the sample under the test's X server and waits until
