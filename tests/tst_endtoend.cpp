@@ -23,7 +23,7 @@ private slots:
     void cleanupTestCase();
 
 private:
-    void startViewer(QProcess &app, const QString &program, QPoint &origin, QImage &shot) const;
+    void startViewer(QProcess &app, const QString &program, QPoint &origin, QImage &shot);
     static void stopViewer(QProcess &app);
     QImage settledWindow(const QPoint &origin) const;
     QString tool(const QString &name) const;
@@ -68,9 +68,11 @@ void TestEndToEnd::initTestCase()
     // 96 dpi, as desktops announce it: without that, Qt 5 sizes fonts from the
     // screen's physical size and Qt 6 from 96 dpi. Xvfb picks a free display
     // itself and writes its number once it accepts connections; a socket
-    // file alone can be a dead server's.
+    // file alone can be a dead server's. Without -noreset the server resets
+    // each time its last client leaves, and a viewer started in that moment
+    // finds no display.
     xserver.start(tool("Xvfb"), {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-dpi", "96",
-                                 "-nolisten", "tcp"});
+                                 "-nolisten", "tcp", "-noreset"});
     QVERIFY(xserver.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(xserver.canReadLine() || xserver.state() == QProcess::NotRunning,
                              30000);
@@ -83,8 +85,7 @@ void TestEndToEnd::initTestCase()
 // Starts the viewer on the sample under the test's X server and waits until
 // its window shows the title bar, the panel and the picture; the window's
 // place on the screen goes to origin, a screenshot to shot.
-void TestEndToEnd::startViewer(QProcess &app, const QString &program, QPoint &origin,
-                               QImage &shot) const
+void TestEndToEnd::startViewer(QProcess &app, const QString &program, QPoint &origin, QImage &shot)
 {
     const QString sample = dir.filePath("sample.jpg");
     if (!QFile::exists(sample)) {
@@ -99,20 +100,33 @@ void TestEndToEnd::startViewer(QProcess &app, const QString &program, QPoint &or
     env.remove("QT_QPA_PLATFORM");
     app.setProcessEnvironment(env);
     app.setWorkingDirectory(dir.path());
-    // Opened by argument, as the desktop hands a file over.
-    app.start(program, {sample});
-    QVERIFY2(app.waitForStarted(), qPrintable(program));
 
     // Generous: on a loaded machine a cold start of the viewer takes its time.
     constexpr int WindowTimeoutMs = 60000;
+    // A viewer that could not reach the display is started once more: that
+    // says something of the test's X server, not of the viewer.
+    constexpr int Starts = 2;
     QString id;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !(id = run("xdotool", {"search", "--name", "^IR Calidra$"}).section('\n', 0, 0))
-                .isEmpty() ||
-            app.state() == QProcess::NotRunning,
-        WindowTimeoutMs);
-    QVERIFY2(!id.isEmpty(), qPrintable(program + " showed no window; it wrote: " +
-                                       QString::fromLocal8Bit(app.readAllStandardError())));
+    QString said;
+    for (int attempt = 0; attempt < Starts && id.isEmpty(); ++attempt) {
+        if (attempt > 0)
+            QTest::qWait(1000);
+        // Opened by argument, as the desktop hands a file over.
+        app.start(program, {sample});
+        QVERIFY2(app.waitForStarted(), qPrintable(program));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(id = run("xdotool", {"search", "--name", "^IR Calidra$"}).section('\n', 0, 0))
+                    .isEmpty() ||
+                app.state() == QProcess::NotRunning,
+            WindowTimeoutMs);
+        said = QString::fromLocal8Bit(app.readAllStandardError());
+        if (!said.contains("could not connect to display"))
+            break;
+    }
+    QVERIFY2(!id.isEmpty(),
+             qPrintable(program + " showed no window; it wrote: " + said + "\nThe X server is " +
+                        (xserver.state() == QProcess::Running ? "running" : "gone") +
+                        "; it wrote: " + QString::fromLocal8Bit(xserver.readAllStandardError())));
     QMap<QString, int> geometry;
     for (const QString &line : run("xdotool", {"getwindowgeometry", "--shell", id}).split('\n'))
         geometry[line.section('=', 0, 0)] = line.section('=', 1).toInt();
