@@ -146,38 +146,12 @@ void BM_RenderBefore(benchmark::State &state)
     state.SetLabel(c.name);
 }
 
-// A slider step now: the kept palette picture blended with the photo already
-// at the blend size.
-void BM_SliderStep(benchmark::State &state)
+// Slider steps on the kept palette picture blended with the photo already at
+// the blend size; with a size given, each result is also scaled to it.
+void sliderSteps(benchmark::State &state, const QSize &shown)
 {
     const Case &c = caseOf(state);
     const LoadedFile &f = c.file;
-    ImageThread first(ImageThread::FuseMode);
-    first.setFuseData(f.fusionPhoto, f.entiy.greyData, f.entiy.greyWidth, f.entiy.greyHeight,
-                      int(ColorLut::Iron), 50);
-    first.start();
-    first.wait();
-    const QImage kept = first.usedThermal();
-    ImageThread step(ImageThread::FuseMode);
-    step.setReusableThermal(kept);
-    int rate = 0;
-    for (auto _ : state) {
-        step.setFuseData(f.fusionPhoto, f.entiy.greyData, f.entiy.greyWidth, f.entiy.greyHeight,
-                         int(ColorLut::Iron), rate);
-        const QImage picture = step.renderFused();
-        benchmark::DoNotOptimize(picture.constBits());
-        rate = (rate + 1) % 101;
-    }
-    state.SetLabel(c.name);
-}
-
-// The same step with the scaling to the shown size, which the interface
-// thread did before and the worker does now.
-void BM_SliderStepShown(benchmark::State &state)
-{
-    const Case &c = caseOf(state);
-    const LoadedFile &f = c.file;
-    const QSize shown = ViewMapping::fit(f.pictureSize, Area);
     ImageThread first(ImageThread::FuseMode);
     first.setFuseData(f.fusionPhoto, f.entiy.greyData, f.entiy.greyWidth, f.entiy.greyHeight,
                       int(ColorLut::Iron), 50);
@@ -189,12 +163,26 @@ void BM_SliderStepShown(benchmark::State &state)
     for (auto _ : state) {
         step.setFuseData(f.fusionPhoto, f.entiy.greyData, f.entiy.greyWidth, f.entiy.greyHeight,
                          int(ColorLut::Iron), rate);
-        const QImage picture =
-            step.renderFused().scaled(shown, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        QImage picture = step.renderFused();
+        if (shown.isValid())
+            picture = picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         benchmark::DoNotOptimize(picture.constBits());
         rate = (rate + 1) % 101;
     }
     state.SetLabel(c.name);
+}
+
+// A slider step now.
+void BM_SliderStep(benchmark::State &state)
+{
+    sliderSteps(state, QSize());
+}
+
+// The same step with the scaling to the shown size, which the interface
+// thread did before and the worker does now.
+void BM_SliderStepShown(benchmark::State &state)
+{
+    sliderSteps(state, ViewMapping::fit(caseOf(state).file.pictureSize, Area));
 }
 
 void BM_Parse(benchmark::State &state)

@@ -25,6 +25,12 @@ private slots:
 private:
     void startViewer(QProcess &app, const QString &program, QPoint &origin, QImage &shot);
     static void stopViewer(QProcess &app);
+    // Stops a viewer however its test leaves.
+    struct ViewerStop
+    {
+        QProcess &p;
+        ~ViewerStop() { stopViewer(p); }
+    };
     QImage settledWindow(const QPoint &origin) const;
     QString tool(const QString &name) const;
     QString run(const QString &program, const QStringList &args) const;
@@ -161,11 +167,7 @@ void TestEndToEnd::stopViewer(QProcess &app)
 void TestEndToEnd::showsTheWindowAndClosesWithItsOwnButton()
 {
     QProcess app;
-    struct Stop
-    {
-        QProcess &p;
-        ~Stop() { stopViewer(p); }
-    } stop{app};
+    const ViewerStop stop{app};
     QPoint origin;
     QImage shot;
     startViewer(app, qEnvironmentVariable("CALIDRA_APP"), origin, shot);
@@ -255,11 +257,7 @@ void TestEndToEnd::looksLikeTheReferenceBuild()
     QImage windows[2];
     for (int i = 0; i < 2; ++i) {
         QProcess app;
-        struct Stop
-        {
-            QProcess &p;
-            ~Stop() { stopViewer(p); }
-        } stop{app};
+        const ViewerStop stop{app};
         QPoint origin;
         QImage shot;
         startViewer(app, programs[i], origin, shot);
