@@ -48,12 +48,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Every file under dir by its relative path, with its bytes.
 QMap<QString, QByteArray> tree(const QString &dir)
 {
@@ -61,7 +55,7 @@ QMap<QString, QByteArray> tree(const QString &dir)
     QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files.insert(QDir(dir).relativeFilePath(path), readFile(path));
+        files.insert(QDir(dir).relativeFilePath(path), FixtureFile::read(path));
     }
     return files;
 }
@@ -249,7 +243,7 @@ void TestBatchCommand::unusableFilesReported()
     QVERIFY(!QFile::exists(target + "/broken/cut.png"));
 
     // Input order, which is sorted order, whatever order the jobs finished in.
-    const QStringList rows = lines(readFile(summary)).mid(1);
+    const QStringList rows = lines(FixtureFile::read(summary)).mid(1);
     const QStringList order{"broken/cut.jpg", "broken/notes.jpg", "site-a/deep/s3.jpeg",
                             "site-a/s1.jpg",  "site-a/s2.JPG",    "site-b/nophoto.jpg",
                             "site-b/s4.jpg",  "site-b/s5.jpg"};
@@ -283,7 +277,7 @@ void TestBatchCommand::summaryColumns()
                            "--rect", "100,100,20,10", "--point", "10,10"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
 
-    const QByteArray bytes = readFile(summary);
+    const QByteArray bytes = FixtureFile::read(summary);
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QStringList all = lines(bytes.mid(3));
     QCOMPARE(all.size(), 3);
@@ -426,7 +420,7 @@ void TestBatchCommand::shardsCoverEveryInputOnce()
         const Run run = batch({survey, "-o", sharded, "--summary", summary, "--range", "common",
                                "--shard", QStringLiteral("%1/3").arg(k)});
         QVERIFY(run.exitCode == 0 || run.exitCode == 1);
-        const QByteArray part = readFile(summary);
+        const QByteArray part = FixtureFile::read(summary);
         QCOMPARE(part.startsWith("\xEF\xBB\xBF"), k == 0);
         QVector<int> counts = closing(run.err);
         QCOMPARE(counts.value(0), k < 2 ? 3 : 2); // 8 inputs
@@ -438,7 +432,7 @@ void TestBatchCommand::shardsCoverEveryInputOnce()
     std::sort(rows.begin(), rows.end(), [](const QString &a, const QString &b) {
         return csvFields(a)[0].toInt() < csvFields(b)[0].toInt();
     });
-    const QStringList unsharded = lines(readFile(whole + ".csv"));
+    const QStringList unsharded = lines(FixtureFile::read(whole + ".csv"));
     QCOMPARE(lines(joined).first(), unsharded.first());
     QCOMPARE(rows, unsharded.mid(1));
 }
@@ -480,14 +474,14 @@ void TestBatchCommand::refusesOutputsOutsideOrOverInputs()
              qPrintable(run.err));
     QCOMPARE(closing(run.err), (QVector<int>{6, 2, 0, 4}));
     QVERIFY(QDir(outside).entryList(QDir::Files).isEmpty());
-    QCOMPARE(readFile(inOut), shot);
+    QCOMPARE(FixtureFile::read(inOut), shot);
     QVERIFY(QFile::exists(target + "/ok.png"));
     QVERIFY(QFile::exists(target + "/twice.png"));
 
     // Nor may the summary take an input's place.
     const Run summary = batch({input, "-o", target, "--summary", input + "/ok.jpg"});
     QCOMPARE(summary.exitCode, 2);
-    QCOMPARE(readFile(input + "/ok.jpg"), shot);
+    QCOMPARE(FixtureFile::read(input + "/ok.jpg"), shot);
 }
 
 // Only temporary names of the outputs given: the output's name, a dot and six

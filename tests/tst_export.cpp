@@ -2,6 +2,7 @@
 // read back (the TIFF through libtiff) in every unit, and the measurement
 // table as tab-separated text and CSV in both languages.
 
+#include "fixturefile.h"
 #include "floattiff.h"
 #include "matrixcsv.h"
 #include "matrixexport.h"
@@ -57,12 +58,6 @@ double exactInUnit(qint16 tenths, TempUnit unit)
     default:
         return tenths / 10.0;
     }
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void addUnitRows()
@@ -145,7 +140,7 @@ void TestExport::csvReadsBack()
     const QString path = dir.filePath(QStringLiteral("matrix.csv"));
     QString error;
     QVERIFY2(writeMatrix(path, matrix, unit, &error), qPrintable(error));
-    const QByteArray text = readFile(path);
+    const QByteArray text = FixtureFile::read(path);
     QCOMPARE(text, matrixCsv(matrix, unit));
 
     QVERIFY(text.endsWith('\n'));

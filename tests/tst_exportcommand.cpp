@@ -20,12 +20,6 @@ Run cli(const QStringList &args)
     return CliCall::run(args);
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestExportCommand : public QObject
@@ -84,7 +78,7 @@ void TestExportCommand::writes()
     const QByteArray want =
         tiff ? matrixTiff(matrix, TempUnit(unit)) : matrixCsv(matrix, TempUnit(unit));
     QVERIFY(!want.isEmpty());
-    QCOMPARE(readFile(out), want);
+    QCOMPARE(FixtureFile::read(out), want);
 }
 
 void TestExportCommand::refuses_data()

@@ -7,6 +7,7 @@
 #include "clicall.h"
 #include "detachedthreads.h"
 #include "drawlabel.h"
+#include "fixturefile.h"
 #include "floattiff.h"
 #include "formattemperature.h"
 #include "measurementrow.h"
@@ -71,12 +72,6 @@ MeasurementTable::Language tableLanguage(int language)
 {
     return language == 1 ? MeasurementTable::Language::English
                          : MeasurementTable::Language::Chinese;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -313,7 +308,7 @@ void TestNumbersOut::tablesAgreeWithTheCommandLine()
         typeFileName(dialog, saved.filePath("table.csv"));
     });
     QTest::mouseClick(child<QPushButton>(w, "content_bar_save"), Qt::LeftButton);
-    QCOMPARE(fileBytes(saved.filePath("table.csv")), "\xEF\xBB\xBF" + out.toUtf8());
+    QCOMPARE(FixtureFile::read(saved.filePath("table.csv")), "\xEF\xBB\xBF" + out.toUtf8());
 }
 
 void TestNumbersOut::saveWritesEachKind_data()
@@ -388,7 +383,7 @@ void TestNumbersOut::saveWritesEachKind()
     if (filter == 1) {
         const QList<MeasurementRow> rows =
             MeasurementRow::fromShapes(canvas->drawnShapes(), canvas->currentEntiy());
-        const QByteArray bytes = fileBytes(path);
+        const QByteArray bytes = FixtureFile::read(path);
         QCOMPARE(bytes, MeasurementTable::csvFile(rows, TempUnit(unit), tableLanguage(language)));
         // The table, a blank line, then the line's profile in a row of its own.
         const QStringList lines = QString::fromUtf8(bytes.mid(3)).split('\n');
@@ -403,7 +398,7 @@ void TestNumbersOut::saveWritesEachKind()
     }
     // The whole matrix in the unit, whatever the shapes.
     if (QFileInfo(path).suffix() == "csv") {
-        const QStringList lines = QString::fromLatin1(fileBytes(path)).split('\n');
+        const QStringList lines = QString::fromLatin1(FixtureFile::read(path)).split('\n');
         QCOMPARE(lines.size(), Height + 1);
         for (int y = 0; y < Height; ++y) {
             const QStringList cells = lines.at(y).split(',');
@@ -503,7 +498,7 @@ void TestNumbersOut::addedEndingAsksBeforeReplacing()
     QCOMPARE(title, QString("Save picture"));
     QCOMPARE(question,
              QDir::toNativeSeparators(existing) + " already exists.\nDo you want to replace it?");
-    const QByteArray now = fileBytes(existing);
+    const QByteArray now = FixtureFile::read(existing);
     if (replace)
         QCOMPARE(now.count('\n'), Height);
     else

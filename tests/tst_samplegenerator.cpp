@@ -1,4 +1,5 @@
 #include "colortables.h"
+#include "fixturefile.h"
 #include "parsetools.h"
 #include "samplegenerator.h"
 
@@ -25,12 +26,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Everything behind the pictures: matrix, grey image and device block.
@@ -184,7 +179,7 @@ void TestSampleGenerator::deterministic()
 
 void TestSampleGenerator::shippedSampleUnchanged()
 {
-    const QByteArray shipped = readFile(QStringLiteral(CALIDRA_SAMPLES_DIR "/sample.jpg"));
+    const QByteArray shipped = FixtureFile::read(QStringLiteral(CALIDRA_SAMPLES_DIR "/sample.jpg"));
     QVERIFY(!shipped.isEmpty());
     QCOMPARE(SampleGenerator::generate(1, true), shipped);
     QCOMPARE(SampleGenerator::generate(1, true, QSize(W, H)), shipped);
@@ -254,14 +249,15 @@ void TestSampleGenerator::cliWrites()
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
-    QCOMPARE(readFile(path), SampleGenerator::generate(3, false));
+    QCOMPARE(FixtureFile::read(path), SampleGenerator::generate(3, false));
 
     process.start(cli,
                   {QStringLiteral("sample"), QStringLiteral("-o"), path, QStringLiteral("--frame"),
                    QStringLiteral("64x48"), QStringLiteral("--photo"), QStringLiteral("300x120")});
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 0);
-    QCOMPARE(readFile(path), SampleGenerator::generate(1, true, QSize(64, 48), QSize(300, 120)));
+    QCOMPARE(FixtureFile::read(path),
+             SampleGenerator::generate(1, true, QSize(64, 48), QSize(300, 120)));
 }
 
 void TestSampleGenerator::cliRejects_data()

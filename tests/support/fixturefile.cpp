@@ -86,3 +86,9 @@ QString FixtureFile::write(const QString &dir, const QString &name, const QByteA
         file.write(bytes);
     return path;
 }
+
+QByteArray FixtureFile::read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

@@ -24,6 +24,8 @@ public:
     static QByteArray complete(bool withPhoto = true);
 
     static QString write(const QString &dir, const QString &name, const QByteArray &bytes);
+    // The whole file, or nothing when it cannot be opened.
+    static QByteArray read(const QString &path);
 };
 
 #endif // FIXTUREFILE_H
